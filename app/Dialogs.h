@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QFileDialog;
+class QWidget;
+
+// Every message box and file dialog of the viewer goes through here, so that
+// tests can answer them instead of a user.
+namespace dialogs {
+
+enum class Kind { Message, Error };
+
+// A hook sees each box instead of the user; nullptr restores real boxes.
+using MessageHook = std::function<void(Kind, const QString &)>;
+void SetMessageHook(MessageHook hook);
+
+// A plain message box: the text and an OK button.
+void ShowMessage(const QString &text, QWidget *parent = nullptr);
+// The top-level error dialog.
+void ShowError(const QString &text, QWidget *parent = nullptr);
+
+// Runs a configured file dialog; the chosen path, or nullopt when cancelled.
+using FileDialogHook = std::function<std::optional<QString>(QFileDialog &)>;
+void SetFileDialogHook(FileDialogHook hook);
+std::optional<QString> RunFileDialog(QFileDialog &dialog);
+
+} // namespace dialogs

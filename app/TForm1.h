@@ -1,0 +1,117 @@
+#pragma once
+
+#include "ChannelTable.h"
+#include "GridStore.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class GridModel;
+class HintFilter;
+class QAction;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTableView;
+class QWidget;
+class TStatusBar;
+
+// The main window of the viewer. Components carry the names of the stored
+// design as objectName; handlers are named after component and event.
+class TForm1 : public QMainWindow {
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // --- state ---------------------------------------------------------------
+    TChannelTable ChannelTable;
+    double SampleInterval = 0.0;
+    QString DataFileName; // empty while no recording is loaded
+    // Where the demo file is looked for: the program's own directory.
+    QString ProgramDir;
+
+    const GridStore &Grid() const { return grid_; }
+
+    // --- operations ------------------------------------------------------------
+    void LoadDataFile(const QString &path);
+    void RebuildAllChannels();
+    void LoadSettingsFile(const QString &path);
+    void UpdateMarkerReadouts();
+    void UpdateIntervalData();
+    // A component of the window by name, letter case ignored.
+    QObject *FindComponent(const QString &name) const;
+
+    // --- handlers --------------------------------------------------------------
+    void FormCreate();
+    void FormShow();
+    void Open1Click();
+    void Button1Click();
+    void Button3Click();
+    void Button4Click();
+    void A1Click();
+    void Exit1Click();
+    void About1Click();
+    void StatusBar1Resize();
+    void ShowHintInStatusBar(const QString &hint);
+    void CheckListBox1Click();
+    void CheckListBox1ClickCheck();
+    void CheckListBox1DrawItem(QPainter &canvas, int index, const QRect &rect, int state);
+    void ListBox1DrawItem(QPainter &canvas, int index, const QRect &rect, int state);
+    // The dropped-files message: the first path only.
+    void DropFiles(const QStringList &paths);
+
+    // --- components ------------------------------------------------------------
+    QFrame *Panel3 = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QFrame *Panel4 = nullptr;
+    QLabel *Label1 = nullptr;
+    QListWidget *CheckListBox1 = nullptr;
+    QFrame *Panel2 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button3 = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QFrame *Panel1 = nullptr;
+    QWidget *XYPlot1 = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *TabSheet3 = nullptr;
+    QWidget *TabSheet1 = nullptr;
+    QWidget *TabSheet2 = nullptr;
+    QTableView *StringGrid1 = nullptr;
+    TStatusBar *StatusBar1 = nullptr;
+    QMenu *File1 = nullptr;
+    QAction *Open1 = nullptr;
+    QAction *O1 = nullptr;
+    QAction *Save1 = nullptr;
+    QAction *Exit1 = nullptr;
+    QMenu *Show1 = nullptr;
+    QAction *A1 = nullptr;
+    QMenu *Help1 = nullptr;
+    QAction *About1 = nullptr;
+    QFileDialog *OpenDialog1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    class LoadTargetAdapter;
+
+    void CreateComponents();
+    void CreateMenus();
+    int SelectedIndex() const;
+    // Selects a check-list item the way the program does: no click handler runs.
+    void SelectItem(int index);
+    TColor SeriesColor(int channel) const;
+
+    GridStore grid_;
+    GridModel *gridModel_ = nullptr;
+    HintFilter *hintFilter_ = nullptr;
+    bool shown_ = false;
+    int quiet_ = 0; // > 0 while the program itself changes the lists
+};

@@ -1,0 +1,67 @@
+#include "TStatusBar.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+TStatusBar::TStatusBar(QWidget *parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void TStatusBar::AddPanel(const Panel &p)
+{
+    panels_.push_back(p);
+    update();
+}
+
+void TStatusBar::SetPanelText(int i, const QString &text)
+{
+    Panel &p = panels_.at(size_t(i));
+    if (p.Text == text)
+        return;
+    p.Text = text;
+    update();
+}
+
+void TStatusBar::SetPanelWidth(int i, int width)
+{
+    Panel &p = panels_.at(size_t(i));
+    if (p.Width == width)
+        return;
+    p.Width = width;
+    update();
+}
+
+QSize TStatusBar::sizeHint() const
+{
+    return QSize(200, fontMetrics().height() + 7);
+}
+
+void TStatusBar::resizeEvent(QResizeEvent *)
+{
+    if (OnResize)
+        OnResize();
+}
+
+void TStatusBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    int x = 0;
+    for (const Panel &panel : panels_) {
+        const QRect r(x, 2, panel.Width, height() - 2);
+        if (panel.Bevel == TBevel::Lowered) {
+            p.setPen(palette().color(QPalette::Dark));
+            p.drawLine(r.topLeft(), r.topRight() - QPoint(2, 0));
+            p.drawLine(r.topLeft(), r.bottomLeft());
+            p.setPen(palette().color(QPalette::Light));
+            p.drawLine(r.bottomLeft(), r.bottomRight() - QPoint(2, 0));
+            p.drawLine(r.topRight() - QPoint(2, 0), r.bottomRight() - QPoint(2, 0));
+        }
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r.adjusted(3, 0, -4, 0), int(panel.Alignment | Qt::AlignVCenter), panel.Text);
+        x += panel.Width;
+    }
+}

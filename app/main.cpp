@@ -1,0 +1,14 @@
+#include "TApplication.h"
+#include "TForm1.h"
+
+extern TForm1 *Form1;
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    SetUpApplication(app);
+    TForm1 form;
+    Form1 = &form;
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,34 @@
+// Opens the viewer's window with the demo recording and writes a picture of it:
+// what ./scripts/run shows where there is no display to look at.
+#include "TApplication.h"
+#include "TForm1.h"
+
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s picture.png\n", argv[0]);
+        return 2;
+    }
+    TApplication app(argc, argv);
+    SetUpApplication(app);
+    TForm1 form;
+    form.show();
+    int rc = 1;
+    QTimer::singleShot(300, &form, [&] {
+        form.Button1Click();
+        QTimer::singleShot(500, &form, [&] {
+            QPixmap shot = form.screen() ? form.screen()->grabWindow(form.winId()) : QPixmap();
+            if (shot.isNull())
+                shot = form.grab();
+            rc = shot.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+            app.quit();
+        });
+    });
+    app.exec();
+    return rc;
+}

@@ -1,0 +1,192 @@
+#include "DataFileLoader.h"
+
+#include "Cp932.h"
+#include "FieldSplitter.h"
+#include "GridStore.h"
+#include "NumberText.h"
+#include "QmvError.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Keys are compared byte for byte in the file's code page.
+struct Keys {
+    QByteArray magic = cp932::Encode(QStringLiteral("《 KYVO! 波形データ 》"));
+    QByteArray magicQuoted = '"' + magic + '"';
+    QByteArray trigger = cp932::Encode(QStringLiteral("ﾄﾘｶﾞ日時:"));
+    QByteArray interval = cp932::Encode(QStringLiteral("ｲﾝﾀｰﾊﾞﾙ(s):"));
+    QByteArray waveCount = cp932::Encode(QStringLiteral("波形数:"));
+    QByteArray rowCount = cp932::Encode(QStringLiteral("ﾃﾞｰﾀ数:"));
+    QByteArray names = cp932::Encode(QStringLiteral("波形名:"));
+    QByteArray dataStart = cp932::Encode(QStringLiteral("ﾃﾞｰﾀ:"));
+    QByteArray dataStartIndented = "  " + dataStart;
+};
+
+const Keys &TheKeys()
+{
+    static const Keys keys;
+    return keys;
+}
+
+bool Equals(std::string_view a, const QByteArray &b)
+{
+    return a.size() == size_t(b.size()) && std::memcmp(a.data(), b.constData(), a.size()) == 0;
+}
+
+QString Text(std::string_view bytes) { return cp932::Decode(bytes); }
+
+[[noreturn]] void NotANumber(std::string_view text)
+{
+    throw QmvError(QStringLiteral("'%1' は有効な数値ではありません").arg(Text(text)));
+}
+
+// Upper bound of the lines in [p, end): a header may announce far more rows than that.
+long long LinesAtMost(const char *p, const char *end)
+{
+    if (p >= end)
+        return 0;
+    long long n = 1;
+    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\n', size_t(end - q)))); ++q)
+        ++n;
+    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\r', size_t(end - q)))); ++q)
+        if (q + 1 == end || q[1] != '\n')
+            ++n;
+    return n;
+}
+
+constexpr int kWaveformLimit = 16;
+
+} // namespace
+
+bool LoadWaveformFile(const QString &path, GridStore &grid, TChannelTable &table, LoadTarget &target)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw QmvError(QStringLiteral("ファイル %1 を開けません。%2").arg(path, file.errorString()));
+    const qint64 size = file.size();
+    if (size >= qint64(UINT32_MAX))
+        throw QmvError(QStringLiteral("ファイル %1 は大きすぎて読み込めません。").arg(path));
+    QByteArray bytes(size, Qt::Uninitialized);
+    if (size > 0 && file.read(bytes.data(), size) != size)
+        throw QmvError(QStringLiteral("ファイル %1 を読み込めません。%2").arg(path, file.errorString()));
+    file.close();
+    return LoadWaveformBytes(path, std::move(bytes), grid, table, target);
+}
+
+bool LoadWaveformBytes(const QString &path, QByteArray bytes, GridStore &grid, TChannelTable &table,
+                       LoadTarget &target)
+{
+    // A zero byte ends the text.
+    if (const void *nul = std::memchr(bytes.constData(), 0, size_t(bytes.size())))
+        bytes.truncate(static_cast<const char *>(nul) - bytes.constData());
+
+    target.SetDataFileName(path);
+
+    const Keys &keys = TheKeys();
+    const int chunk = grid.AddChunk(bytes);
+    // However the load ends, bytes no cell refers to are given back.
+    struct Release {
+        GridStore &g;
+        ~Release() { g.ReleaseUnusedChunks(); }
+    } release{grid};
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+
+    if (p >= end)
+        return false; // no first line: not a data file
+    fields::Line line = fields::NextLine(p, end);
+    const std::string_view first(line.begin, size_t(line.end - line.begin));
+    if (!Equals(first, keys.magic) && !Equals(first, keys.magicQuoted))
+        return false;
+    p = line.next;
+
+    // Header: the time factor is taken from the first interval entry of the header list.
+    QStringList headerKeys;
+    std::vector<std::string> headerFields;
+    std::optional<double> timeFactor;
+    bool dataStarts = false;
+    while (!dataStarts) {
+        if (p >= end)
+            throw QmvError(QStringLiteral("データファイルがヘッダの途中で終わっています（\"ﾃﾞｰﾀ:\" の行がありません）。"));
+        line = fields::NextLine(p, end);
+        headerFields.clear();
+        fields::SplitFields(line.begin, line.end, [&](std::string_view f) { headerFields.emplace_back(f); });
+        p = line.next;
+        if (headerFields.empty())
+            continue;
+        const std::string_view key = headerFields[0];
+        if (Equals(key, keys.trigger)) {
+            if (headerFields.size() < 3)
+                throw QmvError(QStringLiteral("\"ﾄﾘｶﾞ日時:\" の行には日付と時刻が必要です。"));
+            target.AddHeaderLine(QStringLiteral("測定日=%1").arg(Text(headerFields[1])));
+            target.AddHeaderLine(QStringLiteral("トリガ時間=%1").arg(Text(headerFields[2])));
+        } else if (Equals(key, keys.interval)) {
+            const std::string_view text = headerFields.size() > 1 ? std::string_view(headerFields[1]) : "";
+            const auto v = ParseNumber(text);
+            if (!v)
+                NotANumber(text);
+            target.AddHeaderLine(QStringLiteral("周波数(s)=%1").arg(*v, 0, 'f', 2));
+            target.SetSampleInterval(*v);
+            if (!timeFactor)
+                timeFactor = *v;
+        } else if (Equals(key, keys.waveCount)) {
+            const std::string_view text = headerFields.size() > 1 ? std::string_view(headerFields[1]) : "";
+            const auto n = ParseInteger(text);
+            if (!n || *n < 0)
+                throw QmvError(QStringLiteral("波形数 '%1' は有効な数ではありません。").arg(Text(text)));
+            if (*n > kWaveformLimit)
+                target.ShowMessage(QStringLiteral("波形数は") + QString::number(kWaveformLimit)
+                                   + QStringLiteral("以下である必要があります"));
+            grid.SetColCount(int(std::min<long long>(*n, kWaveformLimit)) + 1);
+        } else if (Equals(key, keys.rowCount)) {
+            const std::string_view text = headerFields.size() > 1 ? std::string_view(headerFields[1]) : "";
+            const auto n = ParseInteger(text);
+            if (!n || *n < 0)
+                throw QmvError(QStringLiteral("データ数 '%1' は有効な数ではありません。").arg(Text(text)));
+            // Rows the file cannot hold are never asked for: the load stops at its end anyway.
+            const long long rows = std::min({*n, LinesAtMost(p, end), (long long)(INT_MAX - 1)});
+            grid.SetRowCount(int(rows) + 1);
+            grid.Reserve(int(rows) + 1);
+        } else if (Equals(key, keys.names)) {
+            grid.BeginRow(0, chunk, line.begin);
+            fields::SplitFields(line.begin, line.end, [&](std::string_view f) { grid.PutField(f); });
+            for (int n = 1; n < grid.ColCount(); ++n) {
+                const bool visible = n < int(table.size()) ? table[size_t(n)].Visible : true;
+                target.AddChannelItem(QStringLiteral("W%1: %2").arg(n).arg(grid.Cells(n, 0)), visible);
+            }
+        }
+        dataStarts = Equals(key, keys.dataStart) || Equals(key, keys.dataStartIndented);
+    }
+
+    if (!timeFactor)
+        throw QmvError(QStringLiteral("ヘッダに \"ｲﾝﾀｰﾊﾞﾙ(s):\" の行がないため、時間を計算できません。"));
+    table[0].FPower = *timeFactor;
+
+    const int rows = grid.RowCount();
+    std::string scratch;
+    for (int i = 1; i < rows; ++i) {
+        if (p >= end)
+            throw QmvError(QStringLiteral("データ行が足りません。%1 行の予定が %2 行で終わっています。")
+                               .arg(rows - 1)
+                               .arg(i - 1));
+        line = fields::NextLine(p, end);
+        grid.BeginRow(i, chunk, line.begin);
+        fields::SplitFields(line.begin, line.end, [&](std::string_view f) { grid.PutField(f); });
+        p = line.next;
+        const std::string_view cell0 = grid.CellBytes(0, i, scratch);
+        const auto index = ParseNumber(cell0);
+        if (!index)
+            throw QmvError(QStringLiteral("データの %1 行目: '%2' は有効な数値ではありません。").arg(i).arg(Text(cell0)));
+        grid.SetTime(i, *index * *timeFactor);
+    }
+    return true;
+}

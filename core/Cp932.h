@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <string_view>
+
+// Code page 932 (Shift-JIS as Windows writes it) at the boundary between file bytes and UI text.
+namespace cp932 {
+// True for a byte that starts a double-byte character.
+inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+QString Decode(std::string_view bytes);
+QByteArray Encode(const QString &text);
+} // namespace cp932

@@ -1,0 +1,109 @@
+#include "NumberText.h"
+
+#include <charconv>
+#include <cmath>
+
+std::string FormatNumber(double v)
+{
+    if (v == 0.0)
+        v = 0.0; // no "-0"
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    return std::string(buf, res.ptr);
+}
+
+QString FormatNumberQ(double v)
+{
+    return QString::fromLatin1(FormatNumber(v));
+}
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view t)
+{
+    while (!t.empty() && IsBlank(t.front())) t.remove_prefix(1);
+    while (!t.empty() && IsBlank(t.back())) t.remove_suffix(1);
+    return t;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Checks the accepted shape before handing the text to from_chars, which would
+// also take "inf", "nan" and hex forms.
+bool HasNumberShape(std::string_view t)
+{
+    size_t i = 0;
+    size_t digits = 0;
+    while (i < t.size() && IsDigit(t[i])) { ++i; ++digits; }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && IsDigit(t[i])) { ++i; ++digits; }
+    }
+    if (digits == 0)
+        return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        size_t exp = 0;
+        while (i < t.size() && IsDigit(t[i])) { ++i; ++exp; }
+        if (exp == 0)
+            return false;
+    }
+    return i == t.size();
+}
+} // namespace
+
+std::optional<double> ParseNumber(std::string_view text)
+{
+    std::string_view t = Trim(text);
+    bool negative = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    if (!HasNumberShape(t))
+        return std::nullopt;
+    double v = 0;
+    const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (res.ptr != t.data() + t.size())
+        return std::nullopt;
+    if (res.ec == std::errc::result_out_of_range) {
+        // from_chars leaves v untouched here: decide between overflow and underflow.
+        const auto e = t.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos && t.find('-', e) != std::string_view::npos;
+        if (!tiny)
+            return std::nullopt;
+        v = 0.0;
+    } else if (res.ec != std::errc()) {
+        return std::nullopt;
+    }
+    return negative ? -v : v;
+}
+
+std::optional<double> ParseNumber(const QString &text)
+{
+    const QByteArray b = text.toLatin1();
+    // Anything outside Latin-1 cannot be a number; toLatin1 turns it into '?', which fails.
+    return ParseNumber(std::string_view(b.constData(), size_t(b.size())));
+}
+
+std::optional<long long> ParseInteger(std::string_view text)
+{
+    std::string_view t = Trim(text);
+    bool negative = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty())
+        return std::nullopt;
+    for (char c : t)
+        if (!IsDigit(c))
+            return std::nullopt;
+    long long v = 0;
+    const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (res.ec != std::errc() || res.ptr != t.data() + t.size())
+        return std::nullopt;
+    return negative ? -v : v;
+}

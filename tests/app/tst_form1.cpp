@@ -1,0 +1,424 @@
+#include "Dialogs.h"
+#include "GridModel.h"
+#include "TApplication.h"
+#include "TForm1.h"
+#include "TStatusBar.h"
+#include "TestFiles.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using testfiles::Bytes;
+using testfiles::Recording;
+
+namespace {
+
+QStringList Texts(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+QList<bool> Checks(const QListWidget *list)
+{
+    QList<bool> out;
+    for (int i = 0; i < list->count(); ++i)
+        out << (list->item(i)->checkState() == Qt::Checked);
+    return out;
+}
+
+bool HasPixel(const QImage &img, const QRect &area, QRgb colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (img.pixel(x, y) == colour)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startsEmpty();
+    void menusAndPages();
+    void statusBarPanelWidths();
+    void loadFillsEveryView();
+    void selectionAcrossLoads();
+    void demoButton();
+    void openDialog();
+    void dropTakesFirstFileOnly();
+    void dropSettingsExtension();
+    void failedLoadReportsAndKeeps_data();
+    void failedLoadReportsAndKeeps();
+    void notADataFile();
+    void hints();
+    void listsAreDrawnInSeriesColours();
+    void topmostAndExit();
+
+private:
+    QString Write(const QString &name, const QStringList &lines)
+    {
+        return testfiles::Write(QDir(dir_->path()), name, Bytes(lines));
+    }
+    void Drop(const QStringList &paths)
+    {
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString &p : paths)
+            urls << QUrl::fromLocalFile(p);
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form_.get(), &drop);
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TForm1> form_;
+    QStringList messages_;
+    QStringList errors_;
+};
+
+void TestForm1::init()
+{
+    messages_.clear();
+    errors_.clear();
+    dialogs::SetMessageHook([this](dialogs::Kind k, const QString &t) {
+        (k == dialogs::Kind::Error ? errors_ : messages_) << t;
+    });
+    dir_ = std::make_unique<QTemporaryDir>();
+    form_ = std::make_unique<TForm1>();
+    form_->ProgramDir = dir_->path();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void TestForm1::cleanup()
+{
+    form_.reset();
+    dialogs::SetMessageHook(nullptr);
+    dialogs::SetFileDialogHook(nullptr);
+}
+
+void TestForm1::startsEmpty()
+{
+    TForm1 &f = *form_;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Qm Vozo - 無題"));
+    QVERIFY(f.DataFileName.isEmpty());
+    QCOMPARE(f.SampleInterval, 0.0);
+    QStringList w;
+    for (int n = 1; n <= 16; ++n)
+        w << QStringLiteral("W%1").arg(n);
+    QCOMPARE(Texts(f.CheckListBox1), w);
+    QCOMPARE(Checks(f.CheckListBox1), QList<bool>(16, true));
+    QCOMPARE(f.CheckListBox1->currentRow(), 0);
+    QCOMPARE(f.TabSheet3->property("Tag").toInt(), 1);
+    for (const auto &e : f.ChannelTable) {
+        QCOMPARE(e.FPower, 1.0);
+        QVERIFY(e.Visible);
+    }
+    QCOMPARE(f.ListBox1->count(), 0);
+    QCOMPARE(f.Label1->text(), QStringLiteral("波形の選択:"));
+    QCOMPARE(f.Button1->text(), QStringLiteral("demo"));
+    QCOMPARE(f.Button3->text(), QStringLiteral("AutoScale"));
+    QCOMPARE(f.Button1->size(), QSize(41, 25));
+    QCOMPARE(f.Button3->size(), QSize(75, 25));
+    QCOMPARE(f.FindComponent(QStringLiteral("xyplot1")), static_cast<QObject *>(f.XYPlot1));
+}
+
+void TestForm1::menusAndPages()
+{
+    TForm1 &f = *form_;
+    QCOMPARE(f.File1->title(), QStringLiteral("ファイル(&F)"));
+    QCOMPARE(f.Show1->title(), QStringLiteral("表示(&V)"));
+    QCOMPARE(f.Help1->title(), QStringLiteral("ヘルプ(&H)"));
+    QStringList file;
+    for (QAction *a : f.File1->actions())
+        file << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(file, (QStringList{"開く(&O)...", "-", "設定値を開く(E)...", "設定値を保存(&S)...", "-", "終了(&X)"}));
+    QCOMPARE(f.A1->text(), QStringLiteral("常に最前面に表示(&A)"));
+    QCOMPARE(f.About1->text(), QStringLiteral("バージョン情報(&V)..."));
+    QCOMPARE(f.PageControl1->count(), 3);
+    QCOMPARE(f.PageControl1->tabText(0), QStringLiteral("波形表示設定"));
+    QCOMPARE(f.PageControl1->tabText(1), QStringLiteral("データ"));
+    QCOMPARE(f.PageControl1->tabText(2), QStringLiteral("区間データ"));
+    QCOMPARE(f.PageControl1->currentWidget(), f.TabSheet2);
+    QCOMPARE(f.PageControl1->height(), 197);
+}
+
+void TestForm1::statusBarPanelWidths()
+{
+    TForm1 &f = *form_;
+    f.resize(600, 480);
+    QTRY_COMPARE(f.StatusBar1->width(), 600);
+    QCOMPARE(f.StatusBar1->PanelCount(), 4);
+    QCOMPARE(f.StatusBar1->Panels(0).Width, 350);
+    QCOMPARE(f.StatusBar1->Panels(1).Width, 130);
+    QCOMPARE(f.StatusBar1->Panels(2).Width, 100);
+    QCOMPARE(f.StatusBar1->Panels(3).Width, 20);
+    f.resize(900, 480);
+    QTRY_COMPARE(f.StatusBar1->Panels(0).Width, 650);
+}
+
+void TestForm1::loadFillsEveryView()
+{
+    TForm1 &f = *form_;
+    f.ChannelTable[2].Visible = false;
+    const QString path = Write(QStringLiteral("三波形.PRN"), Recording(3, 3));
+    f.LoadDataFile(path);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Qm Vozo - ") + path);
+    QCOMPARE(f.DataFileName, path);
+    QCOMPARE(f.SampleInterval, 0.5);
+    QCOMPARE(f.ChannelTable[0].FPower, 0.5);
+    QCOMPARE(Texts(f.ListBox1), (QStringList{"測定日=2026/12/01", "トリガ時間=10:15:30", "周波数(s)=0.50"}));
+    QCOMPARE(Texts(f.CheckListBox1), (QStringList{"W1: ch1", "W2: ch2", "W3: ch3"}));
+    QCOMPARE(Checks(f.CheckListBox1), (QList<bool>{true, false, true}));
+    QCOMPARE(f.CheckListBox1->currentRow(), 0);
+
+    // The grid view: names as column headers, times in seconds as row headers.
+    const QAbstractItemModel *m = f.StringGrid1->model();
+    QCOMPARE(m->columnCount(), 3);
+    QCOMPARE(m->rowCount(), 3);
+    QCOMPARE(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("ch3"));
+    QCOMPARE(m->headerData(0, Qt::Vertical).toString(), QStringLiteral("0"));
+    QCOMPARE(m->headerData(1, Qt::Vertical).toString(), QStringLiteral("0.5"));
+    QCOMPARE(m->headerData(2, Qt::Vertical).toString(), QStringLiteral("1"));
+    QCOMPARE(m->data(m->index(2, 1)).toString(), QStringLiteral("22"));
+    QCOMPARE(f.Grid().Cells(0, 0), QStringLiteral("波形名:"));
+}
+
+void TestForm1::selectionAcrossLoads()
+{
+    TForm1 &f = *form_;
+    const QString three = Write(QStringLiteral("a.PRN"), Recording(3, 2));
+    const QString two = Write(QStringLiteral("b.PRN"), Recording(2, 2));
+    f.LoadDataFile(three);
+    // A user's click on W3 makes channel 3 active.
+    const QRect r = f.CheckListBox1->visualItemRect(f.CheckListBox1->item(2));
+    QTest::mouseClick(f.CheckListBox1->viewport(), Qt::LeftButton, {}, r.center() + QPoint(20, 0));
+    QCOMPARE(f.CheckListBox1->currentRow(), 2);
+    QCOMPARE(f.TabSheet3->property("Tag").toInt(), 3);
+    f.LoadDataFile(three);
+    QCOMPARE(f.CheckListBox1->currentRow(), 2);
+    QCOMPARE(f.TabSheet3->property("Tag").toInt(), 3);
+    f.LoadDataFile(two);
+    QCOMPARE(f.CheckListBox1->currentRow(), 0);
+    QCOMPARE(f.TabSheet3->property("Tag").toInt(), 1);
+}
+
+void TestForm1::demoButton()
+{
+    TForm1 &f = *form_;
+    const QString demo = QDir(dir_->path()).filePath(QStringLiteral("demo.prn"));
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    QCOMPARE(messages_, QStringList{demo + QStringLiteral(" が存在しません。中止します。")});
+    QCOMPARE(f.windowTitle(), QStringLiteral("Qm Vozo - 無題"));
+    QCOMPARE(f.CheckListBox1->count(), 16);
+
+    QVERIFY(QFile::copy(QStringLiteral(QMV_SOURCE_DIR "/resources/demo.prn"), demo));
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Qm Vozo - ") + demo);
+    QCOMPARE(f.CheckListBox1->count(), 8);
+    QCOMPARE(f.Grid().RowCount(), 5001);
+    QCOMPARE(f.Grid().Cells(0, 5000), QStringLiteral("4.999"));
+}
+
+void TestForm1::openDialog()
+{
+    TForm1 &f = *form_;
+    const QString path = Write(QStringLiteral("open.PRN"), Recording(2, 2));
+    QString title;
+    QStringList filters;
+    QString selected;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    std::optional<QString> answer;
+    dialogs::SetFileDialogHook([&](QFileDialog &d) {
+        title = d.windowTitle();
+        filters = d.nameFilters();
+        selected = d.selectedNameFilter();
+        mode = d.fileMode();
+        return answer;
+    });
+    f.Open1->trigger();
+    QCOMPARE(title, QStringLiteral("Kyvoが作成したCSVﾌｧｲﾙを開く"));
+    QCOMPARE(filters, (QStringList{"CSVデータファイル(*.PRN)", "テキストファイル(*.txt)", "全てのファイル(*.*)"}));
+    QCOMPARE(selected, filters.first());
+    QCOMPARE(mode, QFileDialog::ExistingFile);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Qm Vozo - 無題")); // cancelled: nothing changes
+
+    answer = path;
+    f.Open1->trigger();
+    QCOMPARE(f.DataFileName, path);
+    QCOMPARE(f.CheckListBox1->count(), 2);
+}
+
+void TestForm1::dropTakesFirstFileOnly()
+{
+    TForm1 &f = *form_;
+    const QString first = Write(QStringLiteral("first.PRN"), Recording(2, 2));
+    const QString second = Write(QStringLiteral("second.PRN"), Recording(4, 2));
+    Drop({first, second});
+    QCOMPARE(f.DataFileName, first);
+    QCOMPARE(f.CheckListBox1->count(), 2);
+}
+
+void TestForm1::dropSettingsExtension()
+{
+    TForm1 &f = *form_;
+    const QString data = Write(QStringLiteral("data.PRN"), Recording(2, 2));
+    f.LoadDataFile(data);
+    // Upper case is not the settings extension: the file is offered to the loader,
+    // which names it in the caption and leaves the grid alone.
+    const QString upper = testfiles::Write(QDir(dir_->path()), QStringLiteral("s.QMV"), "[Line1]\r\nFPower=1\r\n");
+    Drop({upper});
+    QCOMPARE(f.windowTitle(), QStringLiteral("Qm Vozo - ") + upper);
+    QCOMPARE(f.CheckListBox1->count(), 0);
+    QCOMPARE(f.ListBox1->count(), 0);
+    QCOMPARE(f.Grid().Cells(2, 2), QStringLiteral("12"));
+
+    f.LoadDataFile(data);
+    const QString lower = testfiles::Write(QDir(dir_->path()), QStringLiteral("s.qmv"), "[Line1]\r\nFPower=1\r\n");
+    Drop({lower});
+    QCOMPARE(f.DataFileName, data);
+    QCOMPARE(f.CheckListBox1->count(), 2);
+    QCOMPARE(f.Grid().Cells(2, 2), QStringLiteral("12"));
+}
+
+void TestForm1::failedLoadReportsAndKeeps_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("headerLines");
+    QTest::addColumn<int>("items");
+    QStringList badTime = Recording(2, 3);
+    badTime[8] = QStringLiteral("one,1,2");
+    QStringList noNames = Recording(2, 3);
+    noNames.removeAt(5);
+    QStringList shortFile = Recording(2, 3);
+    shortFile.removeLast();
+    QTest::newRow("time not a number") << badTime << 3 << 2;
+    QTest::newRow("no names line") << noNames << 3 << 0;
+    QTest::newRow("ends early") << shortFile << 3 << 2;
+}
+
+void TestForm1::failedLoadReportsAndKeeps()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, headerLines);
+    QFETCH(int, items);
+    TForm1 &f = *form_;
+    const QString path = Write(QStringLiteral("bad.PRN"), lines);
+    Drop({path}); // through the event loop's handler, as a user's drop
+    QCOMPARE(errors_.size(), 1);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Qm Vozo - ") + path);
+    QCOMPARE(f.ListBox1->count(), headerLines);
+    QCOMPARE(f.CheckListBox1->count(), items);
+    QCOMPARE(f.Grid().Cells(1, 1), QStringLiteral("1"));
+    // The window goes on working.
+    f.LoadDataFile(Write(QStringLiteral("good.PRN"), Recording(1, 1)));
+    QCOMPARE(f.CheckListBox1->count(), 1);
+}
+
+void TestForm1::notADataFile()
+{
+    TForm1 &f = *form_;
+    f.LoadDataFile(Write(QStringLiteral("good.PRN"), Recording(2, 2)));
+    const QString other = testfiles::Write(QDir(dir_->path()), QStringLiteral("x.txt"), "hello\r\n");
+    f.LoadDataFile(other);
+    QVERIFY(errors_.isEmpty());
+    QCOMPARE(f.DataFileName, other);
+    QCOMPARE(f.ListBox1->count(), 0);
+    QCOMPARE(f.CheckListBox1->count(), 0);
+    QCOMPARE(f.Grid().Cells(2, 2), QStringLiteral("12"));
+    // A file that cannot be read changes neither caption nor file name.
+    QVERIFY_THROWS_EXCEPTION(std::exception, f.LoadDataFile(dir_->filePath(QStringLiteral("none.PRN"))));
+    QCOMPARE(f.DataFileName, other);
+}
+
+void TestForm1::hints()
+{
+    TForm1 &f = *form_;
+    auto *control = new QLabel(QStringLiteral("x"), f.TabSheet3);
+    control->setGeometry(10, 10, 40, 20);
+    f.PageControl1->setCurrentWidget(f.TabSheet3);
+    control->show();
+    QTest::qWait(20);
+
+    QTest::mouseMove(f.XYPlot1, QPoint(20, 20));
+    QTRY_COMPARE(f.StatusBar1->Panels(0).Text, f.XYPlot1->toolTip());
+    QTest::mouseMove(control, QPoint(5, 5));
+    QTRY_COMPARE(f.StatusBar1->Panels(0).Text, QStringLiteral("アクティブな波形の設定"));
+    QTest::mouseMove(f.Label1, QPoint(3, 3));
+    QTRY_COMPARE(f.StatusBar1->Panels(0).Text, QString());
+    QTest::mouseMove(f.CheckListBox1->viewport(), QPoint(30, 5));
+    QTRY_COMPARE(f.StatusBar1->Panels(0).Text, f.CheckListBox1->toolTip());
+
+    f.ShowHintInStatusBar(QStringLiteral("short|long part"));
+    QCOMPARE(f.StatusBar1->Panels(0).Text, QStringLiteral("long part"));
+}
+
+void TestForm1::listsAreDrawnInSeriesColours()
+{
+    TForm1 &f = *form_;
+    f.LoadDataFile(Write(QStringLiteral("c.PRN"), Recording(6, 2)));
+    f.CheckListBox1->setFocus();
+    QApplication::processEvents();
+    QImage img = f.CheckListBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb red = qRgb(255, 0, 0), lime = qRgb(0, 255, 0), dark = qRgb(181, 0, 0);
+    auto row = [&](int i) { return f.CheckListBox1->visualItemRect(f.CheckListBox1->item(i)); };
+    QCOMPARE(row(1).height(), 16);
+    QVERIFY(HasPixel(img, row(0), lime));
+    QVERIFY(HasPixel(img, row(1), red));
+    QVERIFY(HasPixel(img, row(5), dark));
+    QVERIFY(!HasPixel(img, row(1), lime));
+    QCOMPARE(QColor(img.pixel(row(1).right() - 2, row(1).center().y())), QColor(Qt::black));
+
+    QImage head = f.ListBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect first = f.ListBox1->visualItemRect(f.ListBox1->item(0));
+    QCOMPARE(first.height(), 20);
+    QVERIFY(HasPixel(head, first, qRgb(255, 255, 255)));
+    QCOMPARE(QColor(head.pixel(first.right() - 2, first.top())), QColor(Qt::black));
+}
+
+void TestForm1::topmostAndExit()
+{
+    TForm1 &f = *form_;
+    f.A1->trigger();
+    QVERIFY(f.A1->isChecked());
+    QVERIFY(f.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(f.isVisible());
+    f.A1->trigger();
+    QVERIFY(!(f.windowFlags() & Qt::WindowStaysOnTopHint));
+    f.Exit1->trigger();
+    QVERIFY(!f.isVisible());
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    SetUpApplication(app);
+    TestForm1 t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_form1.moc"

@@ -1,0 +1,436 @@
+#include "DataFileLoader.h"
+#include "FieldSplitter.h"
+#include "GridStore.h"
+#include "QmvError.h"
+#include "TestFiles.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testfiles::Bytes;
+using testfiles::kMagic;
+using testfiles::Recording;
+
+namespace {
+
+// Records everything a load hands to the window.
+struct Recorder : LoadTarget {
+    QString fileName;
+    double interval = -1;
+    QStringList header;
+    QStringList items;
+    QList<bool> checks;
+    QStringList messages;
+    void SetDataFileName(const QString &p) override { fileName = p; }
+    void SetSampleInterval(double s) override { interval = s; }
+    void AddHeaderLine(const QString &t) override { header << t; }
+    void AddChannelItem(const QString &t, bool c) override
+    {
+        items << t;
+        checks << c;
+    }
+    void ShowMessage(const QString &t) override { messages << t; }
+};
+
+struct Load {
+    GridStore grid;
+    TChannelTable table{};
+    Recorder rec;
+    bool loaded = false;
+    QString error;
+
+    void Run(const QByteArray &bytes)
+    {
+        try {
+            loaded = LoadWaveformBytes(QStringLiteral("/data/rec.PRN"), bytes, grid, table, rec);
+        } catch (const QmvError &e) {
+            error = e.Message();
+        }
+    }
+    QString Cell(int c, int r) const { return grid.Cells(c, r); }
+};
+
+QStringList Split(const QByteArray &line)
+{
+    QStringList out;
+    fields::SplitFields(line.constData(), line.constData() + line.size(),
+                        [&](std::string_view f) { out << cp932::Decode(f); });
+    return out;
+}
+
+} // namespace
+
+class TestLoader : public QObject {
+    Q_OBJECT
+private slots:
+    void splitFields_data();
+    void splitFields();
+    void lineEnds_data();
+    void lineEnds();
+    void wholeRecording();
+    void magicLine_data();
+    void magicLine();
+    void placementLeavesNoGaps();
+    void tooManyWaveforms();
+    void headerKeysInFileOrder();
+    void intervalKeepsFullPrecision();
+    void quotedHeaderAndData();
+    void failures_data();
+    void failures();
+    void zeroByteEndsText();
+    void hugeAnnouncedRowCount();
+    void withoutNamesLine();
+    void reloadReplacesAndKeeps();
+    void readsFromDisk();
+    void gridStoreEdges();
+};
+
+void TestLoader::splitFields_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QStringList>("fields");
+    QTest::newRow("commas") << QByteArray("1,0.5,,0.7") << QStringList{"1", "0.5", "", "0.7"};
+    QTest::newRow("blanks separate") << QByteArray("a b\tc") << QStringList{"a", "b", "c"};
+    QTest::newRow("blanks around comma") << QByteArray("  a , b ,") << QStringList{"a", "b"};
+    QTest::newRow("leading comma") << QByteArray(",a") << QStringList{"", "a"};
+    QTest::newRow("quoted comma") << QByteArray("\"a,b\",c") << QStringList{"a,b", "c"};
+    QTest::newRow("doubled quote") << QByteArray("\"a\"\"b\",c") << QStringList{"a\"b", "c"};
+    QTest::newRow("unclosed quote") << QByteArray("x,\"ab c") << QStringList{"x", "ab c"};
+    QTest::newRow("quoted blanks kept") << QByteArray("\"  d\"") << QStringList{"  d"};
+    QTest::newRow("text after quote") << QByteArray("\"ab\"cd") << QStringList{"ab", "cd"};
+    QTest::newRow("empty") << QByteArray("") << QStringList{};
+    // A lead byte takes the next byte with it, even a comma.
+    QTest::newRow("double-byte step") << QByteArray("\x81,x,y") << QStringList{cp932::Decode("\x81,x"), "y"};
+    QTest::newRow("0x5C second byte") << cp932::Encode(QStringLiteral("表,示")) << QStringList{"表", "示"};
+}
+
+void TestLoader::splitFields()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, fields);
+    QCOMPARE(Split(line), fields);
+}
+
+void TestLoader::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("eol");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r");
+}
+
+void TestLoader::lineEnds()
+{
+    QFETCH(QByteArray, eol);
+    Load l;
+    l.Run(Bytes(Recording(2, 3), eol));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    QVERIFY(l.loaded);
+    QCOMPARE(l.Cell(2, 3), QStringLiteral("22"));
+}
+
+void TestLoader::wholeRecording()
+{
+    Load l;
+    l.table[2].Visible = false;
+    l.Run(Bytes(Recording(3, 3)));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    QCOMPARE(l.rec.fileName, QStringLiteral("/data/rec.PRN"));
+    QCOMPARE(l.rec.header, (QStringList{"測定日=2026/12/01", "トリガ時間=10:15:30", "周波数(s)=0.50"}));
+    QCOMPARE(l.rec.interval, 0.5);
+    QCOMPARE(l.table[0].FPower, 0.5);
+    QCOMPARE(l.grid.ColCount(), 4);
+    QCOMPARE(l.grid.RowCount(), 4);
+    QCOMPARE(l.rec.items, (QStringList{"W1: ch1", "W2: ch2", "W3: ch3"}));
+    QCOMPARE(l.rec.checks, (QList<bool>{true, false, true}));
+    QCOMPARE(l.Cell(0, 0), QStringLiteral("波形名:"));
+    QCOMPARE(l.Cell(3, 0), QStringLiteral("ch3"));
+    // Time indices 0, 1, 2 at 0.5 s; values stay as the file wrote them.
+    QCOMPARE(l.Cell(0, 1), QStringLiteral("0"));
+    QCOMPARE(l.Cell(0, 2), QStringLiteral("0.5"));
+    QCOMPARE(l.Cell(0, 3), QStringLiteral("1"));
+    QCOMPARE(l.Cell(1, 3), QStringLiteral("21"));
+    QVERIFY(l.rec.messages.isEmpty());
+}
+
+void TestLoader::magicLine_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<bool>("accepted");
+    const QByteArray magic = cp932::Encode(kMagic);
+    QTest::newRow("plain") << magic << true;
+    QTest::newRow("quoted") << '"' + magic + '"' << true;
+    QTest::newRow("trailing comma") << magic + ',' << false;
+    QTest::newRow("trailing blank") << magic + ' ' << false;
+    QTest::newRow("leading blank") << ' ' + magic << false;
+    QTest::newRow("utf-8") << kMagic.toUtf8() << false;
+    QTest::newRow("other text") << QByteArray("time,v1,v2") << false;
+}
+
+void TestLoader::magicLine()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(bool, accepted);
+    QStringList lines = Recording(2, 2);
+    lines.removeFirst();
+    Load l;
+    l.Run(first + "\r\n" + Bytes(lines));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    QCOMPARE(l.loaded, accepted);
+    // The file is named either way; only a data file fills anything.
+    QCOMPARE(l.rec.fileName, QStringLiteral("/data/rec.PRN"));
+    QCOMPARE(l.rec.header.isEmpty(), !accepted);
+    QCOMPARE(l.Cell(1, 0).isEmpty(), !accepted);
+}
+
+void TestLoader::placementLeavesNoGaps()
+{
+    QStringList lines = Recording(3, 2);
+    lines[lines.size() - 2] = QStringLiteral("1,0.5,,0.7");
+    lines[lines.size() - 1] = QStringLiteral("2,1,2,3,4,5,6");
+    Load l;
+    l.Run(Bytes(lines));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    QCOMPARE(l.Cell(0, 1), QStringLiteral("0.5"));
+    QCOMPARE(l.Cell(1, 1), QStringLiteral("0.5"));
+    QCOMPARE(l.Cell(2, 1), QStringLiteral("0.7"));
+    QCOMPARE(l.Cell(3, 1), QString());
+    // Values beyond the last waveform are dropped.
+    QCOMPARE(l.Cell(3, 2), QStringLiteral("3"));
+    QCOMPARE(l.Cell(4, 2), QString());
+}
+
+void TestLoader::tooManyWaveforms()
+{
+    Load l;
+    l.Run(Bytes(Recording(20, 2)));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    QCOMPARE(l.rec.messages, QStringList{QStringLiteral("波形数は16以下である必要があります")});
+    QCOMPARE(l.grid.ColCount(), 17);
+    QCOMPARE(l.rec.items.size(), 16);
+    QCOMPARE(l.rec.items.last(), QStringLiteral("W16: ch16"));
+    QCOMPARE(l.Cell(16, 2), QStringLiteral("26"));
+}
+
+void TestLoader::headerKeysInFileOrder()
+{
+    const QStringList lines = {kMagic,
+                               QStringLiteral("ｲﾝﾀｰﾊﾞﾙ(s):,2"),
+                               QStringLiteral("その他:,無視"),
+                               QStringLiteral("ﾄﾘｶﾞ日時:,2026/01/02,03:04:05"),
+                               QStringLiteral("ｲﾝﾀｰﾊﾞﾙ(s):,0.25"),
+                               QStringLiteral("波形数:,1"),
+                               QStringLiteral("ﾃﾞｰﾀ数:,2"),
+                               QStringLiteral("波形名:,A"),
+                               QStringLiteral("ﾃﾞｰﾀ:"),
+                               QStringLiteral("0,1"),
+                               QStringLiteral("1,2"),
+                               QStringLiteral("anything after the data is ignored")};
+    Load l;
+    l.Run(Bytes(lines));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    QCOMPARE(l.rec.header, (QStringList{"周波数(s)=2.00", "測定日=2026/01/02", "トリガ時間=03:04:05",
+                                        "周波数(s)=0.25"}));
+    // The first interval entry gives the time factor; the last line read sets the interval.
+    QCOMPARE(l.table[0].FPower, 2.0);
+    QCOMPARE(l.rec.interval, 0.25);
+    QCOMPARE(l.Cell(0, 2), QStringLiteral("2"));
+}
+
+void TestLoader::intervalKeepsFullPrecision()
+{
+    // The list shows two decimals; times use the interval as the file gives it.
+    Load l;
+    l.Run(Bytes(Recording(1, 4, QStringLiteral("0.001"))));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    QCOMPARE(l.rec.header.last(), QStringLiteral("周波数(s)=0.00"));
+    QCOMPARE(l.table[0].FPower, 0.001);
+    QCOMPARE(l.Cell(0, 4), QStringLiteral("0.003"));
+
+    Load m;
+    m.Run(Bytes(Recording(1, 3, QStringLiteral("0.123"))));
+    QCOMPARE(m.rec.header.last(), QStringLiteral("周波数(s)=0.12"));
+    QCOMPARE(m.Cell(0, 3), QStringLiteral("0.246"));
+}
+
+void TestLoader::quotedHeaderAndData()
+{
+    const QStringList lines = {QLatin1Char('"') + kMagic + QLatin1Char('"'),
+                               QStringLiteral("\"ｲﾝﾀｰﾊﾞﾙ(s):\",\"1\""),
+                               QStringLiteral("\"波形数:\",2"),
+                               QStringLiteral("\"ﾃﾞｰﾀ数:\",1"),
+                               QStringLiteral("\"波形名:\",\"電圧 \"\"A\"\"\",\"電流,B\""),
+                               QStringLiteral("\"  ﾃﾞｰﾀ:\""),
+                               QStringLiteral("\"5\",\"1.5\",\"x\"\"y\"")};
+    Load l;
+    l.Run(Bytes(lines));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    QCOMPARE(l.rec.items, (QStringList{"W1: 電圧 \"A\"", "W2: 電流,B"}));
+    QCOMPARE(l.Cell(0, 1), QStringLiteral("5"));
+    QCOMPARE(l.Cell(1, 1), QStringLiteral("1.5"));
+    QCOMPARE(l.Cell(2, 1), QStringLiteral("x\"y"));
+}
+
+void TestLoader::failures_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("headerKept");
+    QTest::addColumn<int>("rowsFilled"); // data rows whose time cell was written
+
+    const QString trig = QStringLiteral("ﾄﾘｶﾞ日時:,2026/12/01,10:15:30");
+    const QString ival = QStringLiteral("ｲﾝﾀｰﾊﾞﾙ(s):,0.5");
+    const QString wave = QStringLiteral("波形数:,1");
+    const QString rows = QStringLiteral("ﾃﾞｰﾀ数:,3");
+    const QString names = QStringLiteral("波形名:,A");
+    const QString data = QStringLiteral("ﾃﾞｰﾀ:");
+    const QStringList twoDate = {"測定日=2026/12/01", "トリガ時間=10:15:30"};
+    const QStringList all = twoDate + QStringList{"周波数(s)=0.50"};
+
+    QTest::newRow("trigger with two fields") << QStringList{kMagic, ival, QStringLiteral("ﾄﾘｶﾞ日時:,2026/12/01")}
+                                             << QStringList{"周波数(s)=0.50"} << 0;
+    QTest::newRow("interval not a number") << QStringList{kMagic, trig, QStringLiteral("ｲﾝﾀｰﾊﾞﾙ(s):,1ms")}
+                                           << twoDate << 0;
+    QTest::newRow("interval missing value") << QStringList{kMagic, trig, QStringLiteral("ｲﾝﾀｰﾊﾞﾙ(s):")} << twoDate
+                                            << 0;
+    QTest::newRow("waveform count not a number")
+        << QStringList{kMagic, trig, ival, QStringLiteral("波形数:,two")} << all << 0;
+    QTest::newRow("negative row count") << QStringList{kMagic, trig, ival, wave, QStringLiteral("ﾃﾞｰﾀ数:,-1")}
+                                        << all << 0;
+    QTest::newRow("header never ends") << QStringList{kMagic, trig, ival, wave, rows, names} << all << 0;
+    QTest::newRow("no interval line") << QStringList{kMagic, trig, wave, rows, names, data, "0,1", "1,2", "2,3"}
+                                      << twoDate << 0;
+    QTest::newRow("fewer data lines") << QStringList{kMagic, trig, ival, wave, rows, names, data, "0,1", "1,2"}
+                                      << all << 2;
+    QTest::newRow("time not a number")
+        << QStringList{kMagic, trig, ival, wave, rows, names, data, "0,1", "t1,2", "2,3"} << all << 1;
+    QTest::newRow("empty data line") << QStringList{kMagic, trig, ival, wave, rows, names, data, "0,1", "", "2,3"}
+                                     << all << 1;
+}
+
+void TestLoader::failures()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, headerKept);
+    QFETCH(int, rowsFilled);
+    Load l;
+    l.Run(Bytes(lines));
+    QVERIFY(!l.error.isEmpty());
+    QCOMPARE(l.rec.header, headerKept);
+    for (int r = 1; r <= rowsFilled; ++r) {
+        double t = 0;
+        QVERIFY(l.grid.TimeOf(r, t));
+        QCOMPARE(t, (r - 1) * 0.5);
+    }
+    double t = 0;
+    QVERIFY(!l.grid.TimeOf(rowsFilled + 1, t));
+}
+
+void TestLoader::zeroByteEndsText()
+{
+    QByteArray bytes = Bytes(Recording(1, 3));
+    Load ok;
+    ok.Run(bytes + QByteArray("\0garbage", 8));
+    QVERIFY2(ok.error.isEmpty(), qPrintable(ok.error));
+
+    // Cut inside the last data line: the file now ends one line early.
+    bytes.insert(bytes.lastIndexOf("2,"), '\0');
+    Load cut;
+    cut.Run(bytes);
+    QVERIFY(!cut.error.isEmpty());
+    QCOMPARE(cut.Cell(1, 2), QStringLiteral("11"));
+}
+
+void TestLoader::hugeAnnouncedRowCount()
+{
+    QStringList lines = Recording(2, 3);
+    lines[4] = QStringLiteral("ﾃﾞｰﾀ数:,2000000000");
+    Load l;
+    l.Run(Bytes(lines));
+    QVERIFY(!l.error.isEmpty());
+    // Never more rows than the file has lines; the three real rows are there.
+    QVERIFY(l.grid.RowCount() <= lines.size() + 1);
+    QCOMPARE(l.Cell(2, 3), QStringLiteral("22"));
+}
+
+void TestLoader::withoutNamesLine()
+{
+    QStringList lines = Recording(2, 2);
+    lines.removeAt(5);
+    Load l;
+    l.Run(Bytes(lines));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    QVERIFY(l.loaded);
+    QVERIFY(l.rec.items.isEmpty());
+    QCOMPARE(l.Cell(1, 2), QStringLiteral("11"));
+}
+
+void TestLoader::reloadReplacesAndKeeps()
+{
+    Load l;
+    l.Run(Bytes(Recording(3, 5)));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    // A non-data file leaves the grid as it was.
+    l.Run(QByteArray("not a recording\r\n1,2,3\r\n"));
+    QCOMPARE(l.Cell(3, 5), QStringLiteral("43"));
+    // A smaller recording drops rows and columns beyond its own.
+    l.rec = Recorder{};
+    l.Run(Bytes(Recording(1, 2)));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    QCOMPARE(l.grid.ColCount(), 2);
+    QCOMPARE(l.grid.RowCount(), 3);
+    QCOMPARE(l.Cell(1, 2), QStringLiteral("11"));
+    QCOMPARE(l.Cell(3, 5), QString());
+    // A failing load keeps the previous rows it did not reach.
+    QStringList lines = Recording(1, 2);
+    lines[4] = QStringLiteral("ﾃﾞｰﾀ数:,2");
+    lines[lines.size() - 1] = QStringLiteral("bad,1");
+    l.Run(Bytes(lines));
+    QVERIFY(!l.error.isEmpty());
+    QCOMPARE(l.Cell(1, 2), QStringLiteral("1"));
+}
+
+void TestLoader::readsFromDisk()
+{
+    QTemporaryDir dir;
+    const QString path = testfiles::Write(QDir(dir.path()), QStringLiteral("波形.PRN"), Bytes(Recording(2, 2)));
+    GridStore grid;
+    TChannelTable table{};
+    Recorder rec;
+    QVERIFY(LoadWaveformFile(path, grid, table, rec));
+    QCOMPARE(rec.fileName, path);
+    QCOMPARE(grid.Cells(2, 2), QStringLiteral("12"));
+
+    Recorder missing;
+    QVERIFY_THROWS_EXCEPTION(QmvError, LoadWaveformFile(dir.filePath("none.PRN"), grid, table, missing));
+    QVERIFY(missing.fileName.isEmpty());
+}
+
+void TestLoader::gridStoreEdges()
+{
+    GridStore g(4, 3);
+    QByteArray line(70000, 'x');
+    line[0] = 'a';
+    line[1] = ',';
+    line[69998] = ',';
+    line[69999] = 'z';
+    const int chunk = g.AddChunk(line);
+    g.BeginRow(1, chunk, line.constData());
+    fields::SplitFields(line.constData(), line.constData() + line.size(), [&](std::string_view f) { g.PutField(f); });
+    // A field past 64 KiB into its line, and a long one, are kept whole.
+    QCOMPARE(g.Cells(0, 1), QStringLiteral("a"));
+    QCOMPARE(g.Cells(1, 1).size(), 69996);
+    QCOMPARE(g.Cells(2, 1), QStringLiteral("z"));
+    QCOMPARE(g.Cells(4, 1), QString());
+    QCOMPARE(g.Cells(0, 7), QString());
+    // Shrinking empties what falls outside; growing back does not bring it back.
+    g.SetColCount(2);
+    g.SetColCount(4);
+    QCOMPARE(g.Cells(2, 1), QString());
+    QCOMPARE(g.Cells(0, 1), QStringLiteral("a"));
+    g.SetRowCount(1);
+    g.SetRowCount(3);
+    QCOMPARE(g.Cells(0, 1), QString());
+}
+
+QTEST_GUILESS_MAIN(TestLoader)
+#include "tst_loader.moc"
