@@ -1,0 +1,94 @@
+// Opening a recording of a million samples of sixteen waveforms, beside a bare
+// std::from_chars pass over every number of the same file.
+//
+//   bench_load                 the benchmarks
+//   bench_load --load-once     one load in a fresh process, for /usr/bin/time -v
+
+#include "BigRecording.h"
+#include "TApplication.h"
+#include "TForm1.h"
+
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Reads the file and parses every number of its data lines into columns.
+void FromCharsPass(const QString &path, std::vector<std::vector<double>> &cols)
+{
+    const QByteArray bytes = ReadAll(path);
+    const char *p = bytes.constData();
+    const char *end = p + bytes.size();
+    for (int skip = 0; skip < 7; ++skip) // magic line and header
+        p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))) + 1;
+    for (auto &c : cols)
+        c.clear();
+    while (p < end) {
+        for (size_t c = 0; c < cols.size(); ++c) {
+            double v = 0;
+            const auto r = std::from_chars(p, end, v);
+            cols[c].push_back(v);
+            p = r.ptr + 1; // the comma, or the CR of CR LF
+        }
+        if (p < end && *p == '\n')
+            ++p;
+    }
+}
+
+void BM_FromCharsPass(benchmark::State &state)
+{
+    const QString path = bigrecording::Ensure();
+    std::vector<std::vector<double>> cols(bigrecording::kWaves + 1);
+    for (auto &c : cols)
+        c.reserve(bigrecording::kRows);
+    for (auto _ : state) {
+        FromCharsPass(path, cols);
+        benchmark::DoNotOptimize(cols.back().data());
+    }
+    state.counters["rows"] = double(cols[0].size());
+}
+
+void BM_LoadDataFile(benchmark::State &state)
+{
+    const QString path = bigrecording::Ensure();
+    TForm1 form;
+    for (auto _ : state)
+        form.LoadDataFile(path);
+    state.counters["rows"] = double(form.Grid().RowCount() - 1);
+    state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+
+BENCHMARK(BM_FromCharsPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    SetUpApplication(app);
+    if (argc > 1 && std::strcmp(argv[1], "--load-once") == 0) {
+        const QString path = bigrecording::Ensure();
+        TForm1 form;
+        form.LoadDataFile(path);
+        std::printf("rows %d\n", form.Grid().RowCount() - 1);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
