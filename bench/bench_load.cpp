@@ -2,7 +2,7 @@
 // std::from_chars pass over every number of the same file.
 //
 //   bench_load                 the benchmarks
-//   bench_load --load-once     one load in a fresh process, for /usr/bin/time -v
+//   bench_load --load-once [file]  one load in a fresh process, for /usr/bin/time -v
 
 #include "BigRecording.h"
 #include "TApplication.h"
@@ -81,7 +81,7 @@ int main(int argc, char **argv)
     TApplication app(argc, argv);
     SetUpApplication(app);
     if (argc > 1 && std::strcmp(argv[1], "--load-once") == 0) {
-        const QString path = bigrecording::Ensure();
+        const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : bigrecording::Ensure();
         TForm1 form;
         form.LoadDataFile(path);
         std::printf("rows %d\n", form.Grid().RowCount() - 1);

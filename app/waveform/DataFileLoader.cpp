@@ -155,10 +155,9 @@ bool LoadWaveformBytes(const QString &path, QByteArray bytes, GridStore &grid, T
             // Rows the file cannot hold are never asked for: the load stops at its end anyway.
             const long long rows = std::min({*n, LinesAtMost(p, end), (long long)(INT_MAX - 1)});
             grid.SetRowCount(int(rows) + 1);
-            grid.Reserve(int(rows) + 1);
         } else if (Equals(key, keys.names)) {
-            grid.BeginRow(0, chunk, line.begin);
-            fields::SplitFields(line.begin, line.end, [&](std::string_view f) { grid.PutField(f); });
+            double unused;
+            grid.FillRow(0, chunk, line.begin, line.end, false, unused);
             for (int n = 1; n < grid.ColCount(); ++n) {
                 const bool visible = n < int(table.size()) ? table[size_t(n)].Visible : true;
                 target.AddChannelItem(QStringLiteral("W%1: %2").arg(n).arg(grid.Cells(n, 0)), visible);
@@ -172,21 +171,23 @@ bool LoadWaveformBytes(const QString &path, QByteArray bytes, GridStore &grid, T
     table[0].FPower = *timeFactor;
 
     const int rows = grid.RowCount();
-    std::string scratch;
+    grid.PrepareRows(rows);
+    const double factor = *timeFactor;
     for (int i = 1; i < rows; ++i) {
         if (p >= end)
             throw QmvError(QStringLiteral("データ行が足りません。%1 行の予定が %2 行で終わっています。")
                                .arg(rows - 1)
                                .arg(i - 1));
-        line = fields::NextLine(p, end);
-        grid.BeginRow(i, chunk, line.begin);
-        fields::SplitFields(line.begin, line.end, [&](std::string_view f) { grid.PutField(f); });
-        p = line.next;
-        const std::string_view cell0 = grid.CellBytes(0, i, scratch);
-        const auto index = ParseNumber(cell0);
-        if (!index)
-            throw QmvError(QStringLiteral("データの %1 行目: '%2' は有効な数値ではありません。").arg(i).arg(Text(cell0)));
-        grid.SetTime(i, *index * *timeFactor);
+        double index = 0;
+        bool isNumber = false;
+        const char *next = grid.ReadDataRow(i, chunk, p, end, isNumber, index);
+        if (!isNumber) {
+            std::string scratch;
+            const QString cell0 = Text(grid.CellBytes(0, i, scratch));
+            throw QmvError(QStringLiteral("データの %1 行目: '%2' は有効な数値ではありません。").arg(i).arg(cell0));
+        }
+        grid.SetTime(i, index * factor);
+        p = next;
     }
     return true;
 }

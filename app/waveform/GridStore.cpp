@@ -1,10 +1,42 @@
 #include "GridStore.h"
 
 #include "Cp932.h"
+#include "FieldSplitter.h"
 #include "NumberText.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
+
+namespace {
+constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+
+std::shared_ptr<double[]> NewArray(size_t n, const double *old, size_t keep)
+{
+    auto a = std::make_shared_for_overwrite<double[]>(std::max<size_t>(n, 1));
+    if (old && keep)
+        std::memcpy(a.get(), old, keep * sizeof(double));
+    return a;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The plain field of the fast path: a number as from_chars reads it, followed by
+// a comma or the end of the line. Same value as ParseNumber gives for the field.
+inline bool PlainNumber(const char *p, const char *end, double &v, const char *&stop)
+{
+    const char *d = *p == '-' ? p + 1 : p;
+    if (d >= end || !(IsDigit(*d) || *d == '.'))
+        return false;
+    const auto r = std::from_chars(p, end, v);
+    if (r.ec != std::errc() || (r.ptr != end && *r.ptr != ',' && *r.ptr != '\r' && *r.ptr != '\n'))
+        return false;
+    stop = r.ptr;
+    return true;
+}
+} // namespace
 
 GridStore::GridStore(int cols, int rows)
     : cols_(std::clamp(cols, 0, kMaxCols)), rows_(std::max(rows, 0))
@@ -14,54 +46,138 @@ GridStore::GridStore(int cols, int rows)
 void GridStore::SetColCount(int cols)
 {
     cols = std::clamp(cols, 0, kMaxCols);
-    if (cols < cols_) {
-        const size_t stored = lineOff_.size();
-        for (size_t r = 0; r < stored; ++r)
-            for (int c = cols; c < cols_; ++c)
-                cells_[r * kMaxCols + size_t(c)] = Cell{};
-        std::erase_if(overflow_, [cols](const auto &kv) { return int(kv.first & 0xFF) >= cols; });
-    }
+    if (cols < cols_)
+        for (auto &c : rowCols_)
+            c = std::min<std::uint8_t>(c, std::uint8_t(cols));
     cols_ = cols;
 }
 
 void GridStore::SetRowCount(int rows)
 {
     rows = std::max(rows, 0);
-    if (size_t(rows) < lineOff_.size()) {
-        cells_.resize(size_t(rows) * kMaxCols);
-        lineOff_.resize(size_t(rows));
-        chunkOf_.resize(size_t(rows));
-        times_.resize(size_t(rows));
-        std::erase_if(overflow_, [rows](const auto &kv) { return int(kv.first >> 8) >= rows; });
-        if (fillRow_ >= rows)
-            fillRow_ = -1;
+    if (size_t(rows) < stored_) {
+        stored_ = size_t(rows);
+        lineOff_.resize(stored_);
+        chunkOf_.resize(stored_);
+        kind_.resize(stored_);
+        rowCols_.resize(stored_);
     }
     rows_ = rows;
 }
 
+void GridStore::Grow(size_t rows)
+{
+    if (rows <= stored_)
+        return;
+    if (rows > capacity_) {
+        const size_t cap = std::max(rows, capacity_ + capacity_ / 2);
+        times_ = NewArray(cap, times_.get(), stored_);
+        for (auto &v : values_)
+            v = NewArray(cap, v.get(), stored_);
+        capacity_ = cap;
+    }
+    lineOff_.resize(rows, 0);
+    chunkOf_.resize(rows, kNoChunk);
+    kind_.resize(rows, rkEmpty);
+    rowCols_.resize(rows, 0);
+    stored_ = rows;
+}
+
+// Arrays someone else still holds are left to them; the grid writes into copies.
+void GridStore::MakeColumnsOwn()
+{
+    ownColumns_ = true;
+    if (times_ && times_.use_count() > 1)
+        times_ = NewArray(capacity_, times_.get(), stored_);
+    for (auto &v : values_)
+        if (v && v.use_count() > 1)
+            v = NewArray(capacity_, v.get(), stored_);
+}
+
+void GridStore::PrepareRows(int rows)
+{
+    MakeColumnsOwn();
+    Grow(size_t(std::clamp(rows, 0, rows_)));
+}
+
+std::string_view GridStore::FieldOfLine(size_t row, int col, std::string &scratch) const
+{
+    const QByteArray &bytes = chunks_[chunkOf_[row]];
+    const char *begin = bytes.constData() + lineOff_[row];
+    const fields::Line line = fields::NextLine(begin, bytes.constData() + bytes.size());
+    int placed = 0;
+    std::string_view found;
+    bool done = false;
+    fields::SplitFields(line.begin, line.end, [&](std::string_view f) {
+        if (done || f.empty())
+            return;
+        if (placed++ == col) {
+            // A field with doubled quotes lives in the splitter's buffer only.
+            const bool inLine = f.data() >= line.begin && f.data() + f.size() <= line.end;
+            if (inLine) {
+                found = f;
+            } else {
+                scratch.assign(f);
+                found = scratch;
+            }
+            done = true;
+        }
+    });
+    return found;
+}
+
 std::string_view GridStore::CellBytes(int col, int row, std::string &scratch) const
 {
-    if (col < 0 || col >= cols_ || row < 0 || size_t(row) >= lineOff_.size())
+    if (col < 0 || col >= cols_ || row < 0 || size_t(row) >= stored_)
         return {};
-    const Cell c = cells_[size_t(row) * kMaxCols + size_t(col)];
-    if (c.off == kTime) {
-        scratch = FormatNumber(times_[size_t(row)]);
+    const size_t r = size_t(row);
+    if (kind_[r] == rkEmpty || col >= rowCols_[r])
+        return {};
+    if (col == 0 && kind_[r] == rkTimed) {
+        scratch = FormatNumber(times_[r]);
         return scratch;
     }
-    if (c.off == kOverflow) {
-        const auto it = overflow_.find(Key(col, row));
-        return it == overflow_.end() ? std::string_view() : std::string_view(it->second);
-    }
-    if (c.len == 0)
-        return {};
-    const QByteArray &chunk = chunks_[chunkOf_[size_t(row)]];
-    return std::string_view(chunk.constData() + lineOff_[size_t(row)] + c.off, c.len);
+    return FieldOfLine(r, col, scratch);
 }
 
 QString GridStore::Cells(int col, int row) const
 {
     std::string scratch;
     return cp932::Decode(CellBytes(col, row, scratch));
+}
+
+bool GridStore::CellNumber(int col, int row, double &value) const
+{
+    if (col < 0 || col >= cols_ || row < 0 || size_t(row) >= stored_)
+        return false;
+    const size_t r = size_t(row);
+    if (kind_[r] == rkEmpty || col >= rowCols_[r])
+        return false;
+    double v = kNoNumber;
+    if (col == 0 && kind_[r] == rkTimed) {
+        v = times_[r];
+    } else if (col > 0 && kind_[r] == rkTimed) {
+        v = values_[size_t(col - 1)][r];
+    } else {
+        std::string scratch;
+        const auto parsed = ParseNumber(CellBytes(col, row, scratch));
+        if (parsed)
+            v = *parsed;
+    }
+    if (std::isnan(v))
+        return false;
+    value = v;
+    return true;
+}
+
+std::shared_ptr<const double[]> GridStore::ColumnNumbers(int col) const
+{
+    ownColumns_ = false;
+    if (col == 0)
+        return times_;
+    if (col < 1 || col > kValueCols)
+        return {};
+    return values_[size_t(col - 1)];
 }
 
 int GridStore::AddChunk(QByteArray bytes)
@@ -76,94 +192,102 @@ int GridStore::AddChunk(QByteArray bytes)
     return int(chunks_.size() - 1);
 }
 
-void GridStore::Reserve(int rows)
+void GridStore::BindRow(size_t r, int chunk, const char *begin)
 {
-    const size_t n = size_t(std::max(rows, 0));
-    cells_.reserve(n * kMaxCols);
-    lineOff_.reserve(n);
-    chunkOf_.reserve(n);
-    times_.reserve(n);
-}
-
-void GridStore::EnsureStored(int row)
-{
-    const size_t need = size_t(row) + 1;
-    if (lineOff_.size() >= need)
-        return;
-    cells_.resize(need * kMaxCols);
-    lineOff_.resize(need, 0);
-    chunkOf_.resize(need, kNoChunk);
-    times_.resize(need, 0.0);
-}
-
-void GridStore::ClearOverflowFrom(int col, int row)
-{
-    if (overflow_.empty())
-        return;
-    for (int c = col; c < kMaxCols; ++c)
-        overflow_.erase(Key(c, row));
-}
-
-void GridStore::BeginRow(int row, int chunk, const char *line)
-{
-    fillRow_ = -1;
-    if (row < 0 || row >= rows_)
-        return;
-    EnsureStored(row);
-    const size_t r = size_t(row);
-    std::fill_n(cells_.begin() + std::ptrdiff_t(r * kMaxCols), kMaxCols, Cell{});
-    ClearOverflowFrom(0, row);
     const QByteArray &bytes = chunks_[size_t(chunk)];
-    lineOff_[r] = std::uint32_t(line - bytes.constData());
+    lineOff_[r] = std::uint32_t(begin - bytes.constData());
     chunkOf_[r] = std::uint16_t(chunk);
-    times_[r] = 0.0;
-    fillRow_ = row;
-    fillCol_ = 0;
-    fillLine_ = line;
+    kind_[r] = rkLine;
+    rowCols_[r] = std::uint8_t(cols_);
 }
 
-void GridStore::PutField(std::string_view field)
+bool GridStore::FillRow(int row, int chunk, const char *begin, const char *end, bool dataRow, double &cell0)
 {
-    if (fillRow_ < 0 || field.empty() || fillCol_ >= cols_)
-        return;
-    const size_t idx = size_t(fillRow_) * kMaxCols + size_t(fillCol_);
-    const std::ptrdiff_t off = field.data() - fillLine_;
-    if (off >= 0 && off < kTime && field.size() < kOverflow && chunkOf_[size_t(fillRow_)] != kNoChunk
-        && field.data() >= fillLine_) {
-        cells_[idx] = Cell{std::uint16_t(off), std::uint16_t(field.size())};
-    } else {
-        overflow_[Key(fillCol_, fillRow_)] = std::string(field);
-        cells_[idx] = Cell{kOverflow, 1};
+    if (row < 0 || row >= rows_)
+        return false;
+    if (dataRow && !ownColumns_)
+        MakeColumnsOwn();
+    if (size_t(row) >= stored_)
+        Grow(size_t(row) + 1);
+    const size_t r = size_t(row);
+    BindRow(r, chunk, begin);
+    const int cols = cols_;
+    double vals[kMaxCols];
+    int placed = 0;
+    fields::SplitFields(begin, end, [&](std::string_view f) {
+        if (f.empty() || placed >= cols)
+            return;
+        const auto v = ParseNumber(f);
+        vals[placed++] = v ? *v : kNoNumber;
+    });
+    return StoreNumbers(r, vals, placed, dataRow, cell0);
+}
+
+const char *GridStore::ReadDataRow(int row, int chunk, const char *p, const char *bufEnd, bool &hasCell0, double &cell0)
+{
+    hasCell0 = false;
+    if (row < 0 || row >= rows_)
+        return fields::NextLine(p, bufEnd).next;
+    if (!ownColumns_)
+        MakeColumnsOwn();
+    if (size_t(row) >= stored_)
+        Grow(size_t(row) + 1);
+    // Most lines are plain numbers and commas: read them as they are found.
+    const int cols = cols_;
+    double vals[kMaxCols];
+    int placed = 0;
+    const char *q = p;
+    for (;;) {
+        if (q == bufEnd || *q == '\r' || *q == '\n') {
+            const size_t r = size_t(row);
+            BindRow(r, chunk, p);
+            hasCell0 = StoreNumbers(r, vals, placed, true, cell0);
+            if (q == bufEnd)
+                return q;
+            return (*q == '\r' && q + 1 < bufEnd && q[1] == '\n') ? q + 2 : q + 1;
+        }
+        const char *stop = nullptr;
+        double v;
+        if (!PlainNumber(q, bufEnd, v, stop))
+            break;
+        if (placed < cols)
+            vals[placed++] = v;
+        q = (stop < bufEnd && *stop == ',') ? stop + 1 : stop;
     }
-    ++fillCol_;
+    const fields::Line line = fields::NextLine(p, bufEnd);
+    hasCell0 = FillRow(row, chunk, line.begin, line.end, true, cell0);
+    return line.next;
+}
+
+bool GridStore::StoreNumbers(size_t r, const double *vals, int placed, bool dataRow, double &cell0)
+{
+    const int cols = cols_;
+    if (dataRow) {
+        for (int c = 1; c < kMaxCols; ++c)
+            values_[size_t(c - 1)][r] = c < placed ? vals[c] : kNoNumber;
+    }
+    if (cols < 1 || placed == 0 || std::isnan(vals[0]))
+        return false;
+    cell0 = vals[0];
+    return true;
 }
 
 void GridStore::SetTime(int row, double t)
 {
-    if (row < 0 || row >= rows_ || cols_ < 1)
+    if (!ownColumns_)
+        MakeColumnsOwn();
+    if (row < 0 || size_t(row) >= stored_ || cols_ < 1 || kind_[size_t(row)] == rkEmpty)
         return;
-    EnsureStored(row);
-    overflow_.erase(Key(0, row));
-    cells_[size_t(row) * kMaxCols] = Cell{kTime, 1};
     times_[size_t(row)] = t;
-}
-
-bool GridStore::TimeOf(int row, double &t) const
-{
-    if (row < 0 || size_t(row) >= lineOff_.size() || cols_ < 1)
-        return false;
-    if (cells_[size_t(row) * kMaxCols].off != kTime)
-        return false;
-    t = times_[size_t(row)];
-    return true;
+    kind_[size_t(row)] = rkTimed;
 }
 
 void GridStore::ReleaseUnusedChunks()
 {
     std::vector<bool> used(chunks_.size(), false);
-    for (std::uint16_t c : chunkOf_)
-        if (c != kNoChunk && c < used.size())
-            used[c] = true;
+    for (size_t r = 0; r < stored_; ++r)
+        if (kind_[r] != rkEmpty && chunkOf_[r] < used.size())
+            used[chunkOf_[r]] = true;
     for (size_t i = 0; i < chunks_.size(); ++i)
         if (!used[i])
             chunks_[i] = QByteArray();

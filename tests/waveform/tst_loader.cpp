@@ -83,6 +83,7 @@ private slots:
     void reloadReplacesAndKeeps();
     void readsFromDisk();
     void gridStoreEdges();
+    void numbersAreReadOnceAndShared();
 };
 
 void TestLoader::splitFields_data()
@@ -318,11 +319,11 @@ void TestLoader::failures()
     QCOMPARE(l.rec.header, headerKept);
     for (int r = 1; r <= rowsFilled; ++r) {
         double t = 0;
-        QVERIFY(l.grid.TimeOf(r, t));
+        QVERIFY(l.grid.CellNumber(0, r, t));
         QCOMPARE(t, (r - 1) * 0.5);
     }
     double t = 0;
-    QVERIFY(!l.grid.TimeOf(rowsFilled + 1, t));
+    QVERIFY(!l.grid.CellNumber(0, rowsFilled + 1, t));
 }
 
 void TestLoader::zeroByteEndsText()
@@ -409,27 +410,63 @@ void TestLoader::gridStoreEdges()
 {
     GridStore g(4, 3);
     QByteArray line(70000, 'x');
-    line[0] = 'a';
+    line[0] = '7';
     line[1] = ',';
     line[69998] = ',';
     line[69999] = 'z';
     const int chunk = g.AddChunk(line);
-    g.BeginRow(1, chunk, line.constData());
-    fields::SplitFields(line.constData(), line.constData() + line.size(), [&](std::string_view f) { g.PutField(f); });
-    // A field past 64 KiB into its line, and a long one, are kept whole.
-    QCOMPARE(g.Cells(0, 1), QStringLiteral("a"));
+    double cell0 = 0;
+    QVERIFY(g.FillRow(1, chunk, line.constData(), line.constData() + line.size(), true, cell0));
+    QCOMPARE(cell0, 7.0);
+    // Fields far into a long line are found whole.
+    QCOMPARE(g.Cells(0, 1), QStringLiteral("7"));
     QCOMPARE(g.Cells(1, 1).size(), 69996);
     QCOMPARE(g.Cells(2, 1), QStringLiteral("z"));
     QCOMPARE(g.Cells(4, 1), QString());
     QCOMPARE(g.Cells(0, 7), QString());
+    double v = 0;
+    QVERIFY(!g.CellNumber(2, 1, v));
     // Shrinking empties what falls outside; growing back does not bring it back.
     g.SetColCount(2);
     g.SetColCount(4);
     QCOMPARE(g.Cells(2, 1), QString());
-    QCOMPARE(g.Cells(0, 1), QStringLiteral("a"));
+    QCOMPARE(g.Cells(0, 1), QStringLiteral("7"));
     g.SetRowCount(1);
     g.SetRowCount(3);
     QCOMPARE(g.Cells(0, 1), QString());
+}
+
+void TestLoader::numbersAreReadOnceAndShared()
+{
+    QStringList lines = Recording(3, 3);
+    lines[8] = QStringLiteral("1,+5, 2.5e1 ,\"3\"");
+    lines[9] = QStringLiteral("2,x,,-0.25");
+    Load l;
+    l.Run(Bytes(lines));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    double v = 0;
+    // The same numbers the strict parser reads from the texts, plain lines or not.
+    QVERIFY(l.grid.CellNumber(1, 2, v) && v == 5.0);
+    QVERIFY(l.grid.CellNumber(2, 2, v) && v == 25.0);
+    QVERIFY(l.grid.CellNumber(3, 2, v) && v == 3.0);
+    QVERIFY(!l.grid.CellNumber(1, 3, v));
+    QVERIFY(l.grid.CellNumber(2, 3, v) && v == -0.25);
+    QVERIFY(!l.grid.CellNumber(3, 3, v));
+    QVERIFY(l.grid.CellNumber(0, 3, v) && v == 1.0);
+    QCOMPARE(l.Cell(1, 2), QStringLiteral("+5"));
+
+    // Whoever holds a column keeps it as it was when the next file is loaded.
+    const auto held = l.grid.ColumnNumbers(3);
+    const auto times = l.grid.ColumnNumbers(0);
+    QCOMPARE(held[2], 3.0);
+    QStringList next = Recording(3, 3, QStringLiteral("2"));
+    next[8] = QStringLiteral("1,100,200,300");
+    l.Run(Bytes(next));
+    QCOMPARE(held[2], 3.0);
+    QVERIFY(std::isnan(held[3]));
+    QCOMPARE(times[2], 0.5);
+    QVERIFY(l.grid.CellNumber(3, 2, v) && v == 300.0);
+    QCOMPARE(l.grid.ColumnNumbers(0)[2], 2.0);
 }
 
 QTEST_GUILESS_MAIN(TestLoader)
