@@ -3,9 +3,11 @@
 #include "Cp932.h"
 #include "FieldSplitter.h"
 #include "GridStore.h"
+#include "LineSource.h"
 #include "NumberText.h"
 #include "QmvError.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <algorithm>
@@ -49,20 +51,6 @@ QString Text(std::string_view bytes) { return cp932::Decode(bytes); }
     throw QmvError(QStringLiteral("'%1' は有効な数値ではありません").arg(Text(text)));
 }
 
-// Upper bound of the lines in [p, end): a header may announce far more rows than that.
-long long LinesAtMost(const char *p, const char *end)
-{
-    if (p >= end)
-        return 0;
-    long long n = 1;
-    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\n', size_t(end - q)))); ++q)
-        ++n;
-    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\r', size_t(end - q)))); ++q)
-        if (q + 1 == end || q[1] != '\n')
-            ++n;
-    return n;
-}
-
 constexpr int kWaveformLimit = 16;
 
 } // namespace
@@ -72,55 +60,47 @@ bool LoadWaveformFile(const QString &path, GridStore &grid, TChannelTable &table
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw QmvError(QStringLiteral("ファイル %1 を開けません。%2").arg(path, file.errorString()));
-    const qint64 size = file.size();
-    if (size >= qint64(UINT32_MAX))
-        throw QmvError(QStringLiteral("ファイル %1 は大きすぎて読み込めません。").arg(path));
-    QByteArray bytes(size, Qt::Uninitialized);
-    if (size > 0 && file.read(bytes.data(), size) != size)
-        throw QmvError(QStringLiteral("ファイル %1 を読み込めません。%2").arg(path, file.errorString()));
-    file.close();
-    return LoadWaveformBytes(path, std::move(bytes), grid, table, target);
+    return LoadWaveform(path, file, grid, table, target);
 }
 
 bool LoadWaveformBytes(const QString &path, QByteArray bytes, GridStore &grid, TChannelTable &table,
                        LoadTarget &target)
 {
-    // A zero byte ends the text.
-    if (const void *nul = std::memchr(bytes.constData(), 0, size_t(bytes.size())))
-        bytes.truncate(static_cast<const char *>(nul) - bytes.constData());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return LoadWaveform(path, buffer, grid, table, target);
+}
 
-    target.SetDataFileName(path);
-
-    const Keys &keys = TheKeys();
-    const int chunk = grid.AddChunk(bytes);
-    // However the load ends, bytes no cell refers to are given back.
+bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelTable &table, LoadTarget &target,
+                  qint64 blockSize)
+{
+    LineSource source(in, blockSize);
+    // However the load ends, line copies no row refers to are given back.
     struct Release {
         GridStore &g;
-        ~Release() { g.ReleaseUnusedChunks(); }
+        ~Release() { g.ReleaseUnusedLines(); }
     } release{grid};
-    const char *p = bytes.constData();
-    const char *const end = p + bytes.size();
 
-    if (p >= end)
+    fields::Line line{};
+    const bool any = source.Next(line);
+    target.SetDataFileName(path);
+    if (!any)
         return false; // no first line: not a data file
-    fields::Line line = fields::NextLine(p, end);
+
+    const Keys &keys = TheKeys();
     const std::string_view first(line.begin, size_t(line.end - line.begin));
     if (!Equals(first, keys.magic) && !Equals(first, keys.magicQuoted))
         return false;
-    p = line.next;
 
     // Header: the time factor is taken from the first interval entry of the header list.
-    QStringList headerKeys;
     std::vector<std::string> headerFields;
     std::optional<double> timeFactor;
     bool dataStarts = false;
     while (!dataStarts) {
-        if (p >= end)
+        if (!source.Next(line))
             throw QmvError(QStringLiteral("データファイルがヘッダの途中で終わっています（\"ﾃﾞｰﾀ:\" の行がありません）。"));
-        line = fields::NextLine(p, end);
         headerFields.clear();
         fields::SplitFields(line.begin, line.end, [&](std::string_view f) { headerFields.emplace_back(f); });
-        p = line.next;
         if (headerFields.empty())
             continue;
         const std::string_view key = headerFields[0];
@@ -152,12 +132,12 @@ bool LoadWaveformBytes(const QString &path, QByteArray bytes, GridStore &grid, T
             const auto n = ParseInteger(text);
             if (!n || *n < 0)
                 throw QmvError(QStringLiteral("データ数 '%1' は有効な数ではありません。").arg(Text(text)));
-            // Rows the file cannot hold are never asked for: the load stops at its end anyway.
-            const long long rows = std::min({*n, LinesAtMost(p, end), (long long)(INT_MAX - 1)});
+            // No more rows than the rest of the file can hold lines: the load stops at its end anyway.
+            const long long rows = std::min({*n, source.BytesLeft() + 1, (long long)(INT_MAX - 1)});
             grid.SetRowCount(int(rows) + 1);
         } else if (Equals(key, keys.names)) {
             double unused;
-            grid.FillRow(0, chunk, line.begin, line.end, false, unused);
+            grid.FillRow(0, line.begin, line.end, false, unused);
             for (int n = 1; n < grid.ColCount(); ++n) {
                 const bool visible = n < int(table.size()) ? table[size_t(n)].Visible : true;
                 target.AddChannelItem(QStringLiteral("W%1: %2").arg(n).arg(grid.Cells(n, 0)), visible);
@@ -171,23 +151,29 @@ bool LoadWaveformBytes(const QString &path, QByteArray bytes, GridStore &grid, T
     table[0].FPower = *timeFactor;
 
     const int rows = grid.RowCount();
-    grid.PrepareRows(rows);
+    grid.Reserve(rows);
     const double factor = *timeFactor;
+    const char *p = source.Pos();
+    const char *end = source.CompleteEnd();
     for (int i = 1; i < rows; ++i) {
-        if (p >= end)
-            throw QmvError(QStringLiteral("データ行が足りません。%1 行の予定が %2 行で終わっています。")
-                               .arg(rows - 1)
-                               .arg(i - 1));
+        if (p == end) {
+            source.SetPos(p);
+            p = source.Pos();
+            end = source.CompleteEnd();
+            if (p == end)
+                throw QmvError(QStringLiteral("データ行が足りません。%1 行の予定が %2 行で終わっています。")
+                                   .arg(rows - 1)
+                                   .arg(i - 1));
+        }
         double index = 0;
         bool isNumber = false;
-        const char *next = grid.ReadDataRow(i, chunk, p, end, isNumber, index);
+        p = grid.ReadDataRow(i, p, end, isNumber, index);
         if (!isNumber) {
             std::string scratch;
             const QString cell0 = Text(grid.CellBytes(0, i, scratch));
             throw QmvError(QStringLiteral("データの %1 行目: '%2' は有効な数値ではありません。").arg(i).arg(cell0));
         }
         grid.SetTime(i, index * factor);
-        p = next;
     }
     return true;
 }

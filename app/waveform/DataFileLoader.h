@@ -6,6 +6,7 @@
 #include <QString>
 
 class GridStore;
+class QIODevice;
 
 // What a load fills besides the grid: the window's lists, caption and state.
 class LoadTarget {
@@ -25,6 +26,11 @@ public:
 // whose first line is not the magic line ends the load silently: false.
 bool LoadWaveformFile(const QString &path, GridStore &grid, TChannelTable &table, LoadTarget &target);
 
-// The same on bytes already read; `path` is only reported to the target.
+// The same on any device, read in blocks of `blockSize` bytes; `path` is only
+// reported to the target.
+bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelTable &table, LoadTarget &target,
+                  qint64 blockSize = 4 << 20);
+
+// The same on bytes already read.
 bool LoadWaveformBytes(const QString &path, QByteArray bytes, GridStore &grid, TChannelTable &table,
                        LoadTarget &target);

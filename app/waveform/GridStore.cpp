@@ -12,6 +12,7 @@
 
 namespace {
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+constexpr qsizetype kLineBlock = 1 << 20;
 
 std::shared_ptr<double[]> NewArray(size_t n, const double *old, size_t keep)
 {
@@ -22,19 +23,46 @@ std::shared_ptr<double[]> NewArray(size_t n, const double *old, size_t keep)
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// The plain field of the fast path: a number as from_chars reads it, followed by
-// a comma or the end of the line. Same value as ParseNumber gives for the field.
-inline bool PlainNumber(const char *p, const char *end, double &v, const char *&stop)
+// A field of the fast path: a number as from_chars reads it, followed by a
+// comma or the end of the line; the same value ParseNumber gives the field.
+// `decimals` tells how to write the value again to get the field back, or
+// kNotPlain when no fixed form does (signs, exponents, leading zeros, ...).
+inline bool PlainNumber(const char *p, const char *end, double &v, const char *&stop, std::uint8_t &decimals)
 {
     const char *d = *p == '-' ? p + 1 : p;
     if (d >= end || !(IsDigit(*d) || *d == '.'))
         return false;
     const auto r = std::from_chars(p, end, v);
-    if (r.ec != std::errc() || (r.ptr != end && *r.ptr != ',' && *r.ptr != '\r' && *r.ptr != '\n'))
+    if (r.ec != std::errc() || (r.ptr != end && *r.ptr != ',' && !IsLineEnd(*r.ptr)))
         return false;
     stop = r.ptr;
+    // Plain decimal: digits without a leading zero (but "0.x"), an optional point
+    // with digits after it, at most 15 digits in all so the text survives the round trip.
+    decimals = 0xFF;
+    const char *q = d;
+    int digits = 0;
+    while (q < stop && IsDigit(*q)) { ++q; ++digits; }
+    if (digits == 0 || (digits > 1 && *d == '0'))
+        return true;
+    int after = 0;
+    if (q < stop && *q == '.') {
+        ++q;
+        while (q < stop && IsDigit(*q)) { ++q; ++after; }
+        if (after == 0)
+            return true;
+    }
+    if (q == stop && digits + after <= 15)
+        decimals = std::uint8_t(after);
     return true;
+}
+
+std::string FixedText(double v, int decimals)
+{
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
 }
 } // namespace
 
@@ -59,27 +87,41 @@ void GridStore::SetRowCount(int rows)
         stored_ = size_t(rows);
         lineOff_.resize(stored_);
         chunkOf_.resize(stored_);
-        kind_.resize(stored_);
+        flags_.resize(stored_);
         rowCols_.resize(stored_);
+        decimals_.resize(stored_ * kValueCols);
     }
     rows_ = rows;
+}
+
+void GridStore::Reserve(int rows)
+{
+    const size_t n = size_t(std::max(rows, 0));
+    if (n > capacity_) {
+        times_ = NewArray(n, times_.get(), stored_);
+        for (auto &v : values_)
+            v = NewArray(n, v.get(), stored_);
+        capacity_ = n;
+        ownColumns_ = true;
+    }
+    lineOff_.reserve(n);
+    chunkOf_.reserve(n);
+    flags_.reserve(n);
+    rowCols_.reserve(n);
+    decimals_.reserve(n * kValueCols);
 }
 
 void GridStore::Grow(size_t rows)
 {
     if (rows <= stored_)
         return;
-    if (rows > capacity_) {
-        const size_t cap = std::max(rows, capacity_ + capacity_ / 2);
-        times_ = NewArray(cap, times_.get(), stored_);
-        for (auto &v : values_)
-            v = NewArray(cap, v.get(), stored_);
-        capacity_ = cap;
-    }
+    if (rows > capacity_)
+        Reserve(int(std::max(rows, capacity_ + capacity_ / 2)));
     lineOff_.resize(rows, 0);
     chunkOf_.resize(rows, kNoChunk);
-    kind_.resize(rows, rkEmpty);
+    flags_.resize(rows, 0);
     rowCols_.resize(rows, 0);
+    decimals_.resize(rows * kValueCols, kNotPlain);
     stored_ = rows;
 }
 
@@ -94,17 +136,25 @@ void GridStore::MakeColumnsOwn()
             v = NewArray(capacity_, v.get(), stored_);
 }
 
-void GridStore::PrepareRows(int rows)
+void GridStore::KeepLine(size_t r, const char *begin, const char *end)
 {
-    MakeColumnsOwn();
-    Grow(size_t(std::clamp(rows, 0, rows_)));
+    const qsizetype len = qsizetype(end - begin) + 1; // with a line break, to be split again
+    if (lines_.empty() || lines_.back().size() + len > std::max(kLineBlock, lines_.back().capacity())) {
+        lines_.emplace_back();
+        lines_.back().reserve(std::max(kLineBlock, len));
+    }
+    QByteArray &block = lines_.back();
+    lineOff_[r] = std::uint32_t(block.size());
+    chunkOf_[r] = std::uint16_t(lines_.size() - 1);
+    block.append(begin, end - begin);
+    block.append('\n');
 }
 
 std::string_view GridStore::FieldOfLine(size_t row, int col, std::string &scratch) const
 {
-    const QByteArray &bytes = chunks_[chunkOf_[row]];
-    const char *begin = bytes.constData() + lineOff_[row];
-    const fields::Line line = fields::NextLine(begin, bytes.constData() + bytes.size());
+    const QByteArray &block = lines_[chunkOf_[row]];
+    const char *begin = block.constData() + lineOff_[row];
+    const fields::Line line = fields::NextLine(begin, block.constData() + block.size());
     int placed = 0;
     std::string_view found;
     bool done = false;
@@ -131,13 +181,22 @@ std::string_view GridStore::CellBytes(int col, int row, std::string &scratch) co
     if (col < 0 || col >= cols_ || row < 0 || size_t(row) >= stored_)
         return {};
     const size_t r = size_t(row);
-    if (kind_[r] == rkEmpty || col >= rowCols_[r])
+    const std::uint8_t f = flags_[r];
+    if (col >= rowCols_[r] || !(f & (rfLine | rfPlain)))
         return {};
-    if (col == 0 && kind_[r] == rkTimed) {
+    if (col == 0 && (f & rfTimed)) {
         scratch = FormatNumber(times_[r]);
         return scratch;
     }
-    return FieldOfLine(r, col, scratch);
+    if (f & rfLine)
+        return FieldOfLine(r, col, scratch);
+    if (col == 0)
+        return {};
+    const double v = values_[size_t(col - 1)][r];
+    if (std::isnan(v))
+        return {};
+    scratch = FixedText(v, decimals_[r * kValueCols + size_t(col - 1)]);
+    return scratch;
 }
 
 QString GridStore::Cells(int col, int row) const
@@ -151,12 +210,13 @@ bool GridStore::CellNumber(int col, int row, double &value) const
     if (col < 0 || col >= cols_ || row < 0 || size_t(row) >= stored_)
         return false;
     const size_t r = size_t(row);
-    if (kind_[r] == rkEmpty || col >= rowCols_[r])
+    const std::uint8_t f = flags_[r];
+    if (col >= rowCols_[r] || !(f & (rfLine | rfPlain)))
         return false;
     double v = kNoNumber;
-    if (col == 0 && kind_[r] == rkTimed) {
+    if (col == 0 && (f & rfTimed)) {
         v = times_[r];
-    } else if (col > 0 && kind_[r] == rkTimed) {
+    } else if (col > 0 && (f & rfNumbers)) {
         v = values_[size_t(col - 1)][r];
     } else {
         std::string scratch;
@@ -180,28 +240,17 @@ std::shared_ptr<const double[]> GridStore::ColumnNumbers(int col) const
     return values_[size_t(col - 1)];
 }
 
-int GridStore::AddChunk(QByteArray bytes)
+bool GridStore::RowsTimed(int rows) const
 {
-    for (size_t i = 0; i < chunks_.size(); ++i) {
-        if (chunks_[i].isNull()) {
-            chunks_[i] = std::move(bytes);
-            return int(i);
-        }
-    }
-    chunks_.push_back(std::move(bytes));
-    return int(chunks_.size() - 1);
+    if (rows > 0 && size_t(rows) > stored_)
+        return false;
+    for (int r = 1; r < rows; ++r)
+        if ((flags_[size_t(r)] & (rfTimed | rfNumbers)) != (rfTimed | rfNumbers) || rowCols_[size_t(r)] != cols_)
+            return false;
+    return true;
 }
 
-void GridStore::BindRow(size_t r, int chunk, const char *begin)
-{
-    const QByteArray &bytes = chunks_[size_t(chunk)];
-    lineOff_[r] = std::uint32_t(begin - bytes.constData());
-    chunkOf_[r] = std::uint16_t(chunk);
-    kind_[r] = rkLine;
-    rowCols_[r] = std::uint8_t(cols_);
-}
-
-bool GridStore::FillRow(int row, int chunk, const char *begin, const char *end, bool dataRow, double &cell0)
+bool GridStore::FillRow(int row, const char *begin, const char *end, bool dataRow, double &cell0)
 {
     if (row < 0 || row >= rows_)
         return false;
@@ -210,7 +259,9 @@ bool GridStore::FillRow(int row, int chunk, const char *begin, const char *end, 
     if (size_t(row) >= stored_)
         Grow(size_t(row) + 1);
     const size_t r = size_t(row);
-    BindRow(r, chunk, begin);
+    KeepLine(r, begin, end);
+    flags_[r] = rfLine;
+    rowCols_[r] = std::uint8_t(cols_);
     const int cols = cols_;
     double vals[kMaxCols];
     int placed = 0;
@@ -223,7 +274,7 @@ bool GridStore::FillRow(int row, int chunk, const char *begin, const char *end, 
     return StoreNumbers(r, vals, placed, dataRow, cell0);
 }
 
-const char *GridStore::ReadDataRow(int row, int chunk, const char *p, const char *bufEnd, bool &hasCell0, double &cell0)
+const char *GridStore::ReadDataRow(int row, const char *p, const char *bufEnd, bool &hasCell0, double &cell0)
 {
     hasCell0 = false;
     if (row < 0 || row >= rows_)
@@ -232,15 +283,26 @@ const char *GridStore::ReadDataRow(int row, int chunk, const char *p, const char
         MakeColumnsOwn();
     if (size_t(row) >= stored_)
         Grow(size_t(row) + 1);
+    const size_t r = size_t(row);
     // Most lines are plain numbers and commas: read them as they are found.
     const int cols = cols_;
     double vals[kMaxCols];
+    std::uint8_t dec[kMaxCols];
     int placed = 0;
+    bool plain = true;
     const char *q = p;
     for (;;) {
-        if (q == bufEnd || *q == '\r' || *q == '\n') {
-            const size_t r = size_t(row);
-            BindRow(r, chunk, p);
+        if (q == bufEnd || IsLineEnd(*q)) {
+            if (plain) {
+                flags_[r] = rfPlain;
+                std::uint8_t *d = &decimals_[r * kValueCols];
+                for (int c = 1; c < kMaxCols; ++c)
+                    d[c - 1] = c < placed ? dec[c] : kNotPlain;
+            } else {
+                KeepLine(r, p, q);
+                flags_[r] = rfLine;
+            }
+            rowCols_[r] = std::uint8_t(cols);
             hasCell0 = StoreNumbers(r, vals, placed, true, cell0);
             if (q == bufEnd)
                 return q;
@@ -248,14 +310,19 @@ const char *GridStore::ReadDataRow(int row, int chunk, const char *p, const char
         }
         const char *stop = nullptr;
         double v;
-        if (!PlainNumber(q, bufEnd, v, stop))
+        std::uint8_t decimals;
+        if (!PlainNumber(q, bufEnd, v, stop, decimals))
             break;
-        if (placed < cols)
+        if (placed < cols) {
+            if (placed > 0 && decimals == kNotPlain)
+                plain = false;
+            dec[placed] = decimals;
             vals[placed++] = v;
+        }
         q = (stop < bufEnd && *stop == ',') ? stop + 1 : stop;
     }
     const fields::Line line = fields::NextLine(p, bufEnd);
-    hasCell0 = FillRow(row, chunk, line.begin, line.end, true, cell0);
+    hasCell0 = FillRow(row, line.begin, line.end, true, cell0);
     return line.next;
 }
 
@@ -263,6 +330,7 @@ bool GridStore::StoreNumbers(size_t r, const double *vals, int placed, bool data
 {
     const int cols = cols_;
     if (dataRow) {
+        flags_[r] |= rfNumbers;
         for (int c = 1; c < kMaxCols; ++c)
             values_[size_t(c - 1)][r] = c < placed ? vals[c] : kNoNumber;
     }
@@ -276,19 +344,24 @@ void GridStore::SetTime(int row, double t)
 {
     if (!ownColumns_)
         MakeColumnsOwn();
-    if (row < 0 || size_t(row) >= stored_ || cols_ < 1 || kind_[size_t(row)] == rkEmpty)
+    if (row < 0 || size_t(row) >= stored_ || cols_ < 1 || !(flags_[size_t(row)] & (rfLine | rfPlain)))
         return;
     times_[size_t(row)] = t;
-    kind_[size_t(row)] = rkTimed;
+    flags_[size_t(row)] |= rfTimed;
 }
 
-void GridStore::ReleaseUnusedChunks()
+void GridStore::ReleaseUnusedLines()
 {
-    std::vector<bool> used(chunks_.size(), false);
+    std::vector<bool> used(lines_.size(), false);
     for (size_t r = 0; r < stored_; ++r)
-        if (kind_[r] != rkEmpty && chunkOf_[r] < used.size())
+        if ((flags_[r] & rfLine) && chunkOf_[r] < used.size())
             used[chunkOf_[r]] = true;
-    for (size_t i = 0; i < chunks_.size(); ++i)
+    // Trailing blocks go; inner ones are emptied, so that ids stay valid.
+    while (!lines_.empty() && !used[lines_.size() - 1]) {
+        lines_.pop_back();
+        used.pop_back();
+    }
+    for (size_t i = 0; i < lines_.size(); ++i)
         if (!used[i])
-            chunks_[i] = QByteArray();
+            lines_[i] = QByteArray();
 }

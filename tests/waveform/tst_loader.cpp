@@ -1,9 +1,11 @@
 #include "DataFileLoader.h"
 #include "FieldSplitter.h"
 #include "GridStore.h"
+#include "NumberText.h"
 #include "QmvError.h"
 #include "TestFiles.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,10 +41,12 @@ struct Load {
     bool loaded = false;
     QString error;
 
-    void Run(const QByteArray &bytes)
+    void Run(QByteArray bytes, qint64 blockSize = 4 << 20)
     {
         try {
-            loaded = LoadWaveformBytes(QStringLiteral("/data/rec.PRN"), bytes, grid, table, rec);
+            QBuffer in(&bytes);
+            in.open(QIODevice::ReadOnly);
+            loaded = LoadWaveform(QStringLiteral("/data/rec.PRN"), in, grid, table, rec, blockSize);
         } catch (const QmvError &e) {
             error = e.Message();
         }
@@ -84,6 +88,8 @@ private slots:
     void readsFromDisk();
     void gridStoreEdges();
     void numbersAreReadOnceAndShared();
+    void plainTextsComeBackExactly_data();
+    void plainTextsComeBackExactly();
 };
 
 void TestLoader::splitFields_data()
@@ -115,19 +121,37 @@ void TestLoader::splitFields()
 void TestLoader::lineEnds_data()
 {
     QTest::addColumn<QByteArray>("eol");
-    QTest::newRow("CR LF") << QByteArray("\r\n");
-    QTest::newRow("LF") << QByteArray("\n");
-    QTest::newRow("CR") << QByteArray("\r");
+    QTest::addColumn<qint64>("blockSize");
+    // Small blocks put every line break, a CR LF pair too, on a block boundary somewhere.
+    for (qint64 block : {qint64(1), qint64(2), qint64(7), qint64(4 << 20)}) {
+        QTest::addRow("CR LF, block %lld", block) << QByteArray("\r\n") << block;
+        QTest::addRow("LF, block %lld", block) << QByteArray("\n") << block;
+        QTest::addRow("CR, block %lld", block) << QByteArray("\r") << block;
+    }
 }
 
 void TestLoader::lineEnds()
 {
     QFETCH(QByteArray, eol);
+    QFETCH(qint64, blockSize);
+    QStringList lines = Recording(2, 4);
+    lines[9] = QStringLiteral("2,\"q\",22");
     Load l;
-    l.Run(Bytes(Recording(2, 3), eol));
+    l.Run(Bytes(lines, eol), blockSize);
     QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
     QVERIFY(l.loaded);
+    QCOMPARE(l.rec.items, (QStringList{"W1: ch1", "W2: ch2"}));
+    QCOMPARE(l.Cell(0, 3), QStringLiteral("1"));
+    QCOMPARE(l.Cell(1, 3), QStringLiteral("q"));
     QCOMPARE(l.Cell(2, 3), QStringLiteral("22"));
+    QCOMPARE(l.Cell(2, 4), QStringLiteral("32"));
+    // The last line needs no line break.
+    Load last;
+    QByteArray bytes = Bytes(lines, eol);
+    bytes.chop(eol.size());
+    last.Run(bytes, blockSize);
+    QVERIFY2(last.error.isEmpty(), qPrintable(last.error));
+    QCOMPARE(last.Cell(2, 4), QStringLiteral("32"));
 }
 
 void TestLoader::wholeRecording()
@@ -345,11 +369,12 @@ void TestLoader::hugeAnnouncedRowCount()
 {
     QStringList lines = Recording(2, 3);
     lines[4] = QStringLiteral("ﾃﾞｰﾀ数:,2000000000");
+    const QByteArray bytes = Bytes(lines);
     Load l;
-    l.Run(Bytes(lines));
+    l.Run(bytes);
     QVERIFY(!l.error.isEmpty());
-    // Never more rows than the file has lines; the three real rows are there.
-    QVERIFY(l.grid.RowCount() <= lines.size() + 1);
+    // Never more rows than the rest of the file could hold; the three real rows are there.
+    QVERIFY(l.grid.RowCount() <= bytes.size() + 2);
     QCOMPARE(l.Cell(2, 3), QStringLiteral("22"));
 }
 
@@ -414,9 +439,8 @@ void TestLoader::gridStoreEdges()
     line[1] = ',';
     line[69998] = ',';
     line[69999] = 'z';
-    const int chunk = g.AddChunk(line);
     double cell0 = 0;
-    QVERIFY(g.FillRow(1, chunk, line.constData(), line.constData() + line.size(), true, cell0));
+    QVERIFY(g.FillRow(1, line.constData(), line.constData() + line.size(), true, cell0));
     QCOMPARE(cell0, 7.0);
     // Fields far into a long line are found whole.
     QCOMPARE(g.Cells(0, 1), QStringLiteral("7"));
@@ -467,6 +491,31 @@ void TestLoader::numbersAreReadOnceAndShared()
     QCOMPARE(times[2], 0.5);
     QVERIFY(l.grid.CellNumber(3, 2, v) && v == 300.0);
     QCOMPARE(l.grid.ColumnNumbers(0)[2], 2.0);
+}
+
+void TestLoader::plainTextsComeBackExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *t : {"1.50", "-0.0000", "0", "-3", "0.1", "123456789012345", "0.000000000000012", "99999.99999",
+                          "+1.5", "1e3", "01.5", ".5", "5.", "1.2345678901234567", "-.25", "1E-7", "0x1"})
+        QTest::newRow(t) << QString::fromLatin1(t);
+}
+
+void TestLoader::plainTextsComeBackExactly()
+{
+    QFETCH(QString, text);
+    QStringList lines = Recording(2, 1);
+    lines[7] = QStringLiteral("0,") + text + QStringLiteral(",") + text;
+    Load l;
+    l.Run(Bytes(lines));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    QCOMPARE(l.Cell(1, 1), text);
+    QCOMPARE(l.Cell(2, 1), text);
+    double v = 0;
+    const auto parsed = ParseNumber(text);
+    QCOMPARE(l.grid.CellNumber(1, 1, v), parsed.has_value());
+    if (parsed)
+        QCOMPARE(v, *parsed);
 }
 
 QTEST_GUILESS_MAIN(TestLoader)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "FieldSplitter.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+class QIODevice;
+
+// The lines of a data file in order, read block by block so that a large
+// recording never sits in memory twice. A zero byte ends the text.
+class LineSource {
+public:
+    explicit LineSource(QIODevice &in, qint64 blockSize = 4 << 20);
+
+    // The next line; false at the end of the text.
+    bool Next(fields::Line &line);
+
+    // For reading many lines in place: [Pos(), CompleteEnd()) holds whole lines
+    // only (the last one without its break at the end of the text). Empty once
+    // everything has been read.
+    const char *Pos();
+    const char *CompleteEnd() const { return buf_.data() + complete_; }
+    void SetPos(const char *p) { pos_ = size_t(p - buf_.data()); }
+
+    // Bytes not yet handed out, as far as the device tells; an upper bound of the lines left.
+    qint64 BytesLeft() const;
+
+private:
+    bool Refill();
+    void FindComplete();
+
+    QIODevice &in_;
+    qint64 block_;
+    std::vector<char> buf_;
+    size_t pos_ = 0;
+    size_t filled_ = 0;
+    size_t complete_ = 0;
+    bool eof_ = false;
+};
