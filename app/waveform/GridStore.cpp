@@ -25,36 +25,57 @@ std::shared_ptr<double[]> NewArray(size_t n, const double *old, size_t keep)
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// A field of the fast path: a number as from_chars reads it, followed by a
-// comma or the end of the line; the same value ParseNumber gives the field.
-// `decimals` tells how to write the value again to get the field back, or
-// kNotPlain when no fixed form does (signs, exponents, leading zeros, ...).
+// Powers of ten a double holds exactly: a mantissa below 2^53 divided by one
+// of them is the correctly rounded value, the same that from_chars gives.
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A field of the fast path: a number followed by a comma or the end of the
+// line, with the same value ParseNumber gives the field. `decimals` tells how
+// to write the value again to get the field back, or kNotPlain when no fixed
+// form does (signs, exponents, leading zeros, more than 15 digits, ...).
 inline bool PlainNumber(const char *p, const char *end, double &v, const char *&stop, std::uint8_t &decimals)
 {
-    const char *d = *p == '-' ? p + 1 : p;
+    const bool negative = *p == '-';
+    const char *d = negative ? p + 1 : p;
     if (d >= end || !(IsDigit(*d) || *d == '.'))
         return false;
+    // Short decimals ("-12.3456"), by far the most common: read digit by digit.
+    const char *q = d;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    while (q < end && IsDigit(*q)) {
+        mantissa = mantissa * 10 + std::uint64_t(*q - '0');
+        ++q;
+        ++digits;
+    }
+    const int intDigits = digits;
+    int after = -1;
+    if (q < end && *q == '.') {
+        ++q;
+        after = 0;
+        while (q < end && IsDigit(*q)) {
+            mantissa = mantissa * 10 + std::uint64_t(*q - '0');
+            ++q;
+            ++after;
+        }
+        digits += after;
+    }
+    if (digits > 0 && digits <= 15 && (q == end || *q == ',' || IsLineEnd(*q))) {
+        const double m = double(mantissa);
+        const double a = after > 0 ? m / kPow10[after] : m;
+        v = negative ? -a : a;
+        stop = q;
+        const bool plain = intDigits > 0 && after != 0 && !(intDigits > 1 && *d == '0');
+        decimals = plain ? std::uint8_t(std::max(after, 0)) : 0xFF;
+        return true;
+    }
+    // Exponents and long digit strings: the library's reading.
     const auto r = std::from_chars(p, end, v);
     if (r.ec != std::errc() || (r.ptr != end && *r.ptr != ',' && !IsLineEnd(*r.ptr)))
         return false;
     stop = r.ptr;
-    // Plain decimal: digits without a leading zero (but "0.x"), an optional point
-    // with digits after it, at most 15 digits in all so the text survives the round trip.
     decimals = 0xFF;
-    const char *q = d;
-    int digits = 0;
-    while (q < stop && IsDigit(*q)) { ++q; ++digits; }
-    if (digits == 0 || (digits > 1 && *d == '0'))
-        return true;
-    int after = 0;
-    if (q < stop && *q == '.') {
-        ++q;
-        while (q < stop && IsDigit(*q)) { ++q; ++after; }
-        if (after == 0)
-            return true;
-    }
-    if (q == stop && digits + after <= 15)
-        decimals = std::uint8_t(after);
     return true;
 }
 

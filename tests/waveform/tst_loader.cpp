@@ -6,8 +6,11 @@
 #include "TestFiles.h"
 
 #include <QBuffer>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <bit>
 
 using testfiles::Bytes;
 using testfiles::kMagic;
@@ -90,6 +93,7 @@ private slots:
     void numbersAreReadOnceAndShared();
     void plainTextsComeBackExactly_data();
     void plainTextsComeBackExactly();
+    void randomDecimalsReadExactly();
 };
 
 void TestLoader::splitFields_data()
@@ -516,6 +520,48 @@ void TestLoader::plainTextsComeBackExactly()
     QCOMPARE(l.grid.CellNumber(1, 1, v), parsed.has_value());
     if (parsed)
         QCOMPARE(v, *parsed);
+}
+
+void TestLoader::randomDecimalsReadExactly()
+{
+    // The loader's own reading of short decimals must give the strict parser's
+    // value to the last bit, and the text back unchanged.
+    QRandomGenerator rng(7);
+    QStringList lines = Recording(4, 0);
+    const int rows = 3000;
+    lines[4] = QStringLiteral("ﾃﾞｰﾀ数:,%1").arg(rows);
+    QList<QStringList> texts;
+    for (int i = 0; i < rows; ++i) {
+        QStringList row;
+        for (int w = 0; w < 4; ++w) {
+            const int intDigits = int(rng.bounded(1, 9));
+            const int decimals = int(rng.bounded(0, 16 - intDigits));
+            QString t = rng.bounded(2) ? QStringLiteral("-") : QString();
+            t += QString::number(rng.bounded(1, 10));
+            for (int k = 1; k < intDigits; ++k)
+                t += QChar(u'0' + rng.bounded(10));
+            if (decimals > 0) {
+                t += QLatin1Char('.');
+                for (int k = 0; k < decimals; ++k)
+                    t += QChar(u'0' + rng.bounded(10));
+            }
+            row << t;
+        }
+        texts << row;
+        lines << QString::number(i) + QLatin1Char(',') + row.join(QLatin1Char(','));
+    }
+    Load l;
+    l.Run(Bytes(lines));
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    for (int i = 0; i < rows; ++i) {
+        for (int w = 0; w < 4; ++w) {
+            const QString &t = texts[i][w];
+            double v = 0;
+            QVERIFY(l.grid.CellNumber(w + 1, i + 1, v));
+            QCOMPARE(qint64(std::bit_cast<quint64>(v)), qint64(std::bit_cast<quint64>(*ParseNumber(t))));
+            QCOMPARE(l.Cell(w + 1, i + 1), t);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLoader)
