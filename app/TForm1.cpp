@@ -1,12 +1,14 @@
 #include "TForm1.h"
 
 #include "DataFileLoader.h"
+#include "Form1Design.h"
 #include "Dialogs.h"
 #include "GridModel.h"
 #include "HintFilter.h"
 #include "OwnerDrawDelegate.h"
 #include "QmvError.h"
 #include "TStatusBar.h"
+#include "Tgw_XYPlot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -230,8 +232,11 @@ void TForm1::CreateComponents()
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
 
-    XYPlot1 = new QWidget(Panel1);
+    XYPlot1 = new Tgw_XYPlot(Panel1);
     XYPlot1->setObjectName(QStringLiteral("XYPlot1"));
+    XYPlot1->ReadProps(XYPlot1Design());
+    XYPlot1->setFocusPolicy(Qt::TabFocus);
+    XYPlot1->OnAxisZoom = [this](Tgw_Axis *a, double &lo, double &hi, bool &can) { XYPlot1AxisZoom(a, lo, hi, can); };
     XYPlot1->setToolTip(QStringLiteral(
         "ｸﾘｯｸで区間作成。右ｸﾘｯｸで区間解除。[Shift]+ﾄﾞﾗｯｸﾞ=ｽﾞｰﾑ。[Shift]+ｸﾘｯｸ=ｽﾞｰﾑ解除。[Ctrl]+ﾄﾞﾗｯｸﾞ=移動。"));
     right->addWidget(XYPlot1, 1);
@@ -415,6 +420,8 @@ void TForm1::UpdateIntervalData() {}
 void TForm1::Button4Click() {}
 
 void TForm1::Button3Click() {}
+
+void TForm1::XYPlot1AxisZoom(Tgw_Axis *, double &, double &, bool &) {}
 
 void TForm1::Open1Click()
 {

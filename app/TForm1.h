@@ -20,6 +20,8 @@ class QTabWidget;
 class QTableView;
 class QWidget;
 class TStatusBar;
+class Tgw_XYPlot;
+class Tgw_Axis;
 
 // The main window of the viewer. Components carry the names of the stored
 // design as objectName; handlers are named after component and event.
@@ -62,6 +64,7 @@ public:
     void CheckListBox1ClickCheck();
     void CheckListBox1DrawItem(QPainter &canvas, int index, const QRect &rect, int state);
     void ListBox1DrawItem(QPainter &canvas, int index, const QRect &rect, int state);
+    void XYPlot1AxisZoom(Tgw_Axis *sender, double &min, double &max, bool &canZoom);
     // The dropped-files message: the first path only.
     void DropFiles(const QStringList &paths);
 
@@ -76,7 +79,7 @@ public:
     QPushButton *Button3 = nullptr;
     QSplitter *Splitter1 = nullptr;
     QFrame *Panel1 = nullptr;
-    QWidget *XYPlot1 = nullptr;
+    Tgw_XYPlot *XYPlot1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet3 = nullptr;
     QWidget *TabSheet1 = nullptr;

@@ -3,6 +3,7 @@
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TStatusBar.h"
+#include "Tgw_XYPlot.h"
 #include "TestFiles.h"
 
 #include <QAction>
@@ -72,6 +73,7 @@ private slots:
     void hints();
     void listsAreDrawnInSeriesColours();
     void topmostAndExit();
+    void plotShowsItsDesign();
 
 private:
     QString Write(const QString &name, const QStringList &lines)
@@ -410,6 +412,42 @@ void TestForm1::topmostAndExit()
     QVERIFY(!(f.windowFlags() & Qt::WindowStaysOnTopHint));
     f.Exit1->trigger();
     QVERIFY(!f.isVisible());
+}
+
+void TestForm1::plotShowsItsDesign()
+{
+    Tgw_XYPlot &plot = *form_->XYPlot1;
+    QVERIFY(plot.BufferedDisplay());
+    QCOMPARE(plot.FieldColor(), colors::clBlack);
+    QCOMPARE(plot.BorderStyle(), bs_None);
+    QCOMPARE(plot.XCursorVal(), 1.0);
+    QCOMPARE(plot.BottomAxis()->Caption(), QStringLiteral("Time (sec)"));
+    QCOMPARE(plot.LeftAxis()->Margin(), 25);
+    QCOMPARE(plot.BottomAxis()->Margin(), 20);
+    const auto labels = [](Tgw_Axis *a) {
+        QStringList out;
+        for (int i = 0; i < a->TicksShown(); ++i) {
+            QString ls;
+            a->GetTickLabel(i, ls);
+            out << ls;
+        }
+        return out;
+    };
+    QCOMPARE(labels(plot.LeftAxis()), (QStringList{"0.0", "2.0", "4.0", "6.0", "8.0", "10.0"}));
+    QCOMPARE(labels(plot.BottomAxis()), (QStringList{"0.0", "2.3", "4.6", "6.9", "9.2"}));
+    // The field is black, with grey grid dots on it.
+    const QImage img = plot.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const TRect &f = plot.FieldRect();
+    QVERIFY(f.Right - f.Left > 100 && f.Bottom - f.Top > 50);
+    int black = 0, grey = 0;
+    for (int y = f.Top + 1; y < f.Bottom - 1; ++y)
+        for (int x = f.Left + 1; x < f.Right - 1; ++x) {
+            const QRgb c = img.pixel(x, y);
+            black += c == qRgb(0, 0, 0);
+            grey += c == qRgb(128, 128, 128);
+        }
+    QVERIFY(black > (f.Right - f.Left) * (f.Bottom - f.Top) / 2);
+    QVERIFY(grey > 50);
 }
 
 int main(int argc, char **argv)

@@ -1,0 +1,68 @@
+// Repaint cost of the empty plot: everything redrawn versus only the bitmap copied.
+#include "Tgw_XYPlot.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct PlotFixture {
+    PlotFixture()
+    {
+        plot.resize(1000, 600);
+        plot.SetBufferedDisplay(true);
+        plot.SetFieldColor(colors::clBlack);
+        plot.BottomAxis()->SetCaption(QStringLiteral("Time (sec)"));
+        target.fill(Qt::white);
+        plot.render(&target); // first paint: layout and both layers
+    }
+    Tgw_XYPlot plot;
+    QImage target{1000, 600, QImage::Format_RGB32};
+};
+
+void BM_FullBufferedRepaint(benchmark::State &state)
+{
+    PlotFixture f;
+    for (auto _ : state) {
+        f.plot.Invalidate();
+        f.plot.render(&f.target);
+        benchmark::DoNotOptimize(f.target.constBits());
+    }
+}
+BENCHMARK(BM_FullBufferedRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_UncoverCopiesBitmap(benchmark::State &state)
+{
+    PlotFixture f;
+    for (auto _ : state) {
+        f.plot.render(&f.target);
+        benchmark::DoNotOptimize(f.target.constBits());
+    }
+}
+BENCHMARK(BM_UncoverCopiesBitmap)->Unit(benchmark::kMicrosecond);
+
+// A closed dialog of 300 x 200 uncovers only its own area, and only that is copied.
+void BM_UncoverPartCopiesBitmap(benchmark::State &state)
+{
+    PlotFixture f;
+    const QRegion uncovered(350, 200, 300, 200);
+    for (auto _ : state) {
+        f.plot.render(&f.target, QPoint(350, 200), uncovered);
+        benchmark::DoNotOptimize(f.target.constBits());
+    }
+}
+BENCHMARK(BM_UncoverPartCopiesBitmap)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
