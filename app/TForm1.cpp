@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "Cp932.h"
 #include "DataFileLoader.h"
 #include "Form1Design.h"
 #include "Dialogs.h"
@@ -8,6 +9,8 @@
 #include "OwnerDrawDelegate.h"
 #include "QmvError.h"
 #include "TStatusBar.h"
+#include "Tgw_LineAttr.h"
+#include "Tgw_XYLine.h"
 #include "Tgw_XYPlot.h"
 
 #include <QAction>
@@ -28,6 +31,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 TForm1 *Form1 = nullptr;
 
@@ -237,6 +242,8 @@ void TForm1::CreateComponents()
     XYPlot1->ReadProps(XYPlot1Design());
     XYPlot1->setFocusPolicy(Qt::TabFocus);
     XYPlot1->OnAxisZoom = [this](Tgw_Axis *a, double &lo, double &hi, bool &can) { XYPlot1AxisZoom(a, lo, hi, can); };
+    XYPlot1->OnGetTickLabel = [this](Tgw_Axis *a, int n, double v, QString &ls) { XYPlot1GetTickLabel(a, n, v, ls); };
+    CreateSeries();
     XYPlot1->setToolTip(QStringLiteral(
         "ｸﾘｯｸで区間作成。右ｸﾘｯｸで区間解除。[Shift]+ﾄﾞﾗｯｸﾞ=ｽﾞｰﾑ。[Shift]+ｸﾘｯｸ=ｽﾞｰﾑ解除。[Ctrl]+ﾄﾞﾗｯｸﾞ=移動。"));
     right->addWidget(XYPlot1, 1);
@@ -278,6 +285,19 @@ void TForm1::CreateComponents()
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+}
+
+void TForm1::CreateSeries()
+{
+    for (int n = 1; n <= kChannelCount; ++n) {
+        auto *line = new Tgw_XYLine(this);
+        // The sixth series was named in lower case; lookups ignore case anyway.
+        line->setObjectName(n == 6 ? QStringLiteral("line6") : QStringLiteral("Line%1").arg(n));
+        line->LineAttr()->SetColor(kDesignLineColors[size_t(n - 1)]);
+        line->PointAttr()->SetKind(ptRectangle);
+        line->PointAttr()->SetVisible(false);
+        line->SetPlot(XYPlot1);
+    }
 }
 
 void TForm1::CreateMenus()
@@ -365,17 +385,27 @@ QObject *TForm1::FindComponent(const QString &name) const
     return nullptr;
 }
 
+Tgw_XYLine *TForm1::FindSeries(int n) const
+{
+    return qobject_cast<Tgw_XYLine *>(FindComponent(QStringLiteral("Line%1").arg(n)));
+}
+
 TColor TForm1::SeriesColor(int channel) const
 {
-    if (channel < 1 || channel > kChannelCount)
-        return colors::clWhite;
-    return kDesignLineColors[size_t(channel - 1)];
+    const Tgw_XYLine *line = FindSeries(channel);
+    return line ? line->LineAttr()->Color() : colors::clWhite;
 }
 
 // ---------------------------------------------------------------------------
 
 void TForm1::LoadDataFile(const QString &path)
 {
+    for (int n = 1;; ++n) {
+        Tgw_XYLine *line = FindSeries(n);
+        if (!line)
+            break;
+        line->SetActive(false);
+    }
     ListBox1->clear();
     const int remembered = SelectedIndex();
     ++quiet_;
@@ -403,9 +433,101 @@ void TForm1::LoadDataFile(const QString &path)
     CheckListBox1Click();
 }
 
+void TForm1::RebuildChannel(int n)
+{
+    Tgw_XYLine *line = FindSeries(n);
+    if (!line || n >= grid_.ColCount() || DataFileName.isEmpty())
+        return;
+    // One paint for the whole rebuild, also when it stops half-way. It is asked
+    // for, not forced, so that rebuilding every channel ends in a single paint.
+    XYPlot1->setUpdatesEnabled(false);
+    struct Resume {
+        Tgw_XYPlot *plot;
+        ~Resume()
+        {
+            plot->setUpdatesEnabled(true);
+            plot->update();
+        }
+    } resume{XYPlot1};
+
+    line->Clear();
+    const double power = ChannelTable[size_t(n)].FPower;
+    const int rows = grid_.RowCount();
+    const auto notANumber = [&](int row) {
+        std::string scratch;
+        return QmvError(QStringLiteral("波形 %1 のデータ %2 行目: '%3' は有効な数値ではありません。")
+                            .arg(n)
+                            .arg(row)
+                            .arg(cp932::Decode(grid_.CellBytes(n, row, scratch))));
+    };
+    if (grid_.RowsTimed(rows)) {
+        // The numbers were read with the file: the curve shares them, as the
+        // points Clear and AddXY row by row would have made.
+        const auto times = grid_.ColumnNumbers(0);
+        const auto values = grid_.ColumnNumbers(n);
+        const std::shared_ptr<const double[]> x(times, times.get() + 1);
+        std::shared_ptr<const double[]> y(values, values.get() + 1);
+        // One pass: where the numbers end, and their extents as adding them one by one finds them.
+        const int available = rows - 1;
+        std::shared_ptr<double[]> scaled;
+        if (power != 1.0)
+            scaled = std::make_shared_for_overwrite<double[]>(size_t(std::max(available, 1)));
+        Tgw_XYDataSeries::Extents e{};
+        int count = 0;
+        for (; count < available; ++count) {
+            const double raw = y[count];
+            if (std::isnan(raw))
+                break;
+            const double v = scaled ? (scaled[size_t(count)] = raw * power) : raw;
+            if (count == 0) {
+                e.YMin = e.YMax = v;
+            } else if (v < e.YMin) {
+                e.YMin = v;
+            } else if (v > e.YMax) {
+                e.YMax = v;
+            }
+        }
+        if (scaled)
+            y = scaled;
+        if (count > 0) {
+            if (timeExtents_.Base != times.get() || timeExtents_.Count != count) {
+                timeExtents_ = {times.get(), count, x[0], x[0]};
+                for (int i = 1; i < count; ++i) {
+                    if (x[i] < timeExtents_.Min)
+                        timeExtents_.Min = x[i];
+                    else if (x[i] > timeExtents_.Max)
+                        timeExtents_.Max = x[i];
+                }
+            }
+            e.XMin = timeExtents_.Min;
+            e.XMax = timeExtents_.Max;
+        }
+        line->SetPoints(x, y, count, e);
+        if (count < rows - 1)
+            throw notANumber(count + 1);
+    } else {
+        for (int a = 1; a < rows; ++a) {
+            double x = 0, y = 0;
+            if (!grid_.CellNumber(0, a, x)) {
+                std::string scratch;
+                throw QmvError(QStringLiteral("データ %1 行目: '%2' は有効な数値ではありません。")
+                                   .arg(a)
+                                   .arg(cp932::Decode(grid_.CellBytes(0, a, scratch))));
+            }
+            if (!grid_.CellNumber(n, a, y))
+                throw notANumber(a);
+            line->AddXY(x, y * power);
+        }
+    }
+    line->SetActive(ChannelTable[size_t(n)].Visible);
+}
+
 void TForm1::RebuildAllChannels()
 {
-    // Curves are drawn by the plot's series; without them there is nothing to rebuild.
+    if (DataFileName.isEmpty())
+        return;
+    for (int n = 1; n <= kChannelCount; ++n)
+        RebuildChannel(n);
 }
 
 void TForm1::LoadSettingsFile(const QString &path)
@@ -419,9 +541,25 @@ void TForm1::UpdateIntervalData() {}
 
 void TForm1::Button4Click() {}
 
-void TForm1::Button3Click() {}
+void TForm1::Button3Click()
+{
+    // Switching the flags off first makes switching them on a change even when
+    // they were on: the axes fit the curves once and then stay where they are.
+    for (bool on : {false, true, false}) {
+        XYPlot1->LeftAxis()->SetAutoMax(on);
+        XYPlot1->LeftAxis()->SetAutoMin(on);
+        XYPlot1->BottomAxis()->SetAutoMax(on);
+        XYPlot1->BottomAxis()->SetAutoMin(on);
+    }
+}
 
 void TForm1::XYPlot1AxisZoom(Tgw_Axis *, double &, double &, bool &) {}
+
+void TForm1::XYPlot1GetTickLabel(Tgw_Axis *, int, double, QString &)
+{
+    const Tgw_Axis *left = XYPlot1->LeftAxis();
+    MarkerPictureY = (left->Min() + left->Max()) / 2;
+}
 
 void TForm1::Open1Click()
 {
@@ -529,9 +667,12 @@ void TForm1::CheckListBox1Click()
 void TForm1::CheckListBox1ClickCheck()
 {
     const int n = SelectedIndex() + 1;
-    if (!FindComponent(QStringLiteral("Line%1").arg(n)))
+    Tgw_XYLine *line = FindSeries(n);
+    if (!line)
         return;
     ChannelTable[size_t(n)].Visible = CheckListBox1->item(n - 1)->checkState() == Qt::Checked;
+    // The points stay in the series: the curve is only shown or hidden.
+    line->SetActive(ChannelTable[size_t(n)].Visible);
 }
 
 void TForm1::CheckListBox1DrawItem(QPainter &canvas, int index, const QRect &rect, int state)

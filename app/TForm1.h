@@ -22,6 +22,7 @@ class QWidget;
 class TStatusBar;
 class Tgw_XYPlot;
 class Tgw_Axis;
+class Tgw_XYLine;
 
 // The main window of the viewer. Components carry the names of the stored
 // design as objectName; handlers are named after component and event.
@@ -41,12 +42,17 @@ public:
 
     // --- operations ------------------------------------------------------------
     void LoadDataFile(const QString &path);
+    void RebuildChannel(int n);
     void RebuildAllChannels();
     void LoadSettingsFile(const QString &path);
     void UpdateMarkerReadouts();
     void UpdateIntervalData();
     // A component of the window by name, letter case ignored.
     QObject *FindComponent(const QString &name) const;
+    // The series of channel n ("Line" and n), or null.
+    Tgw_XYLine *FindSeries(int n) const;
+    // Where the A and B pictures stand vertically: the middle of the left axis range.
+    double MarkerPictureY = 5.1125;
 
     // --- handlers --------------------------------------------------------------
     void FormCreate();
@@ -65,6 +71,7 @@ public:
     void CheckListBox1DrawItem(QPainter &canvas, int index, const QRect &rect, int state);
     void ListBox1DrawItem(QPainter &canvas, int index, const QRect &rect, int state);
     void XYPlot1AxisZoom(Tgw_Axis *sender, double &min, double &max, bool &canZoom);
+    void XYPlot1GetTickLabel(Tgw_Axis *sender, int labelNum, double labelVal, QString &ls);
     // The dropped-files message: the first path only.
     void DropFiles(const QStringList &paths);
 
@@ -111,6 +118,14 @@ private:
     // Selects a check-list item the way the program does: no click handler runs.
     void SelectItem(int index);
     TColor SeriesColor(int channel) const;
+    void CreateSeries();
+
+    // Extents of the time column last given to a curve, shared by all channels.
+    struct TimeExtents {
+        const double *Base = nullptr;
+        int Count = -1;
+        double Min = 0, Max = 0;
+    } timeExtents_;
 
     GridStore grid_;
     GridModel *gridModel_ = nullptr;

@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -62,6 +65,31 @@ inline QString Ensure()
     f.close();
     QFile(done).open(QIODevice::WriteOnly);
     return path;
+}
+
+// The bare reference: reads the file and parses every number of its data lines
+// into columns with std::from_chars, single-threaded, nothing else.
+inline void FromCharsPass(const QString &path, std::vector<std::vector<double>> &cols)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
+    const char *p = bytes.constData();
+    const char *end = p + bytes.size();
+    for (int skip = 0; skip < 7; ++skip) // magic line and header
+        p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))) + 1;
+    for (auto &c : cols)
+        c.clear();
+    while (p < end) {
+        for (size_t c = 0; c < cols.size(); ++c) {
+            double v = 0;
+            const auto r = std::from_chars(p, end, v);
+            cols[c].push_back(v);
+            p = r.ptr + 1; // the comma, or the CR of CR LF
+        }
+        if (p < end && *p == '\n')
+            ++p;
+    }
 }
 
 } // namespace bigrecording

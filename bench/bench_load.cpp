@@ -12,40 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cstring>
 #include <vector>
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-// Reads the file and parses every number of its data lines into columns.
-void FromCharsPass(const QString &path, std::vector<std::vector<double>> &cols)
-{
-    const QByteArray bytes = ReadAll(path);
-    const char *p = bytes.constData();
-    const char *end = p + bytes.size();
-    for (int skip = 0; skip < 7; ++skip) // magic line and header
-        p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))) + 1;
-    for (auto &c : cols)
-        c.clear();
-    while (p < end) {
-        for (size_t c = 0; c < cols.size(); ++c) {
-            double v = 0;
-            const auto r = std::from_chars(p, end, v);
-            cols[c].push_back(v);
-            p = r.ptr + 1; // the comma, or the CR of CR LF
-        }
-        if (p < end && *p == '\n')
-            ++p;
-    }
-}
 
 void BM_FromCharsPass(benchmark::State &state)
 {
@@ -54,7 +24,7 @@ void BM_FromCharsPass(benchmark::State &state)
     for (auto &c : cols)
         c.reserve(bigrecording::kRows);
     for (auto _ : state) {
-        FromCharsPass(path, cols);
+        bigrecording::FromCharsPass(path, cols);
         benchmark::DoNotOptimize(cols.back().data());
     }
     state.counters["rows"] = double(cols[0].size());

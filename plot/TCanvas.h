@@ -109,6 +109,8 @@ public:
     void SetClipRegion(const QRegion &region);
     void ClearClip();
     bool HasClip() const { return m_clip.has_value(); }
+    // True when the clip is one rectangle (or there is none), so ClipRect is exact.
+    bool ClipIsRect() const { return !m_clip || m_clip->rectCount() <= 1; }
     // Bounding box of the clip, or the device rectangle when there is none.
     TRect ClipRect() const;
 

@@ -76,7 +76,7 @@ void Tgw_XYPlot::InvalidateParts(bool layout, bool frame, bool field)
         m_frameValid = false;
     if (field)
         m_fieldValid = false;
-    update();
+    RequestPaint();
 }
 
 void Tgw_XYPlot::RedrawField()
@@ -231,7 +231,7 @@ void Tgw_XYPlot::SetBorderStyle(Tgw_BorderStyle value)
     // Outside a paint the window cannot be drawn on; the next paint shows it.
     if (m_drawCanvas->IsBound())
         DrawBorder();
-    update();
+    RequestPaint();
 }
 
 void Tgw_XYPlot::SetBufferedDisplay(bool value)
@@ -285,7 +285,7 @@ void Tgw_XYPlot::DrawXCursorLine()
     if (m_windowCanvas.IsBound())
         DrawXCursorLine(m_windowCanvas);
     else
-        update();
+        RequestPaint();
 }
 
 void Tgw_XYPlot::DrawXCursorLine(TCanvas &canvas) const
@@ -309,7 +309,20 @@ void Tgw_XYPlot::paintEvent(QPaintEvent *)
         ~Unbind() { canvas.Bind(nullptr); }
     } unbind{m_windowCanvas};
     m_windowCanvas.Bind(this);
+    m_paintPending = false;
     Paint();
+}
+
+void Tgw_XYPlot::RequestPaint()
+{
+    m_paintPending = true;
+    update();
+}
+
+void Tgw_XYPlot::UpdateNow()
+{
+    if (m_paintPending && isVisible() && updatesEnabled())
+        repaint();
 }
 
 void Tgw_XYPlot::resizeEvent(QResizeEvent *event)
@@ -329,7 +342,7 @@ void Tgw_XYPlot::changeEvent(QEvent *event)
     case QEvent::FontChange:
         m_layoutValid = m_frameValid = m_fieldValid = false;
         MakeVerticalFont();
-        update();
+        RequestPaint();
         break;
     case QEvent::WindowTitleChange:
         Invalidate();
@@ -350,7 +363,7 @@ void Tgw_XYPlot::SystemColorsChanged()
         if (m_bitmap->Valid())
             DrawTo(&m_bitmap->Canvas(), width(), height());
     }
-    update();
+    RequestPaint();
 }
 
 void Tgw_XYPlot::mousePressEvent(QMouseEvent *event)

@@ -56,6 +56,8 @@ public:
     void RedrawField();
     // Marks both buffered layers stale without asking for a paint.
     void DiscardBuffers();
+    // Paints at once what has been asked to be repainted, if anything.
+    void UpdateNow();
     bool LayoutValid() const { return m_layoutValid; }
     bool FrameValid() const { return m_frameValid; }
     bool FieldValid() const { return m_fieldValid; }
@@ -154,6 +156,7 @@ protected:
 
 private:
     void AssignAxis(Tgw_Axis *own, const Tgw_Axis *source);
+    void RequestPaint();
     void MakeVerticalFont();
     void LayoutWithFont();
     void DrawAll();
@@ -195,6 +198,7 @@ private:
     int m_xCursorPixel = 0;
 
     QSize m_lastSize;
+    bool m_paintPending = false;
     bool m_layoutValid = false;
     bool m_frameValid = false;
     bool m_fieldValid = false;

@@ -3,6 +3,8 @@
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TStatusBar.h"
+#include "Tgw_LineAttr.h"
+#include "Tgw_XYLine.h"
 #include "Tgw_XYPlot.h"
 #include "TestFiles.h"
 
@@ -12,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -74,6 +77,11 @@ private slots:
     void listsAreDrawnInSeriesColours();
     void topmostAndExit();
     void plotShowsItsDesign();
+    void seriesOfTheWindow();
+    void curvesFollowTheFile();
+    void tickingShowsAndHides();
+    void autoScaleFitsOnce();
+    void nonNumericCellStopsRebuild();
 
 private:
     QString Write(const QString &name, const QStringList &lines)
@@ -448,6 +456,139 @@ void TestForm1::plotShowsItsDesign()
         }
     QVERIFY(black > (f.Right - f.Left) * (f.Bottom - f.Top) / 2);
     QVERIFY(grey > 50);
+}
+
+void TestForm1::seriesOfTheWindow()
+{
+    TForm1 &f = *form_;
+    const QList<TColor> colours = {65280, 255, 16711680, 65535, 8421504, 181, 16776960, 2391401,
+                                   8421376, 4227327, 16711935, 16777215, 2173040, 7732479, 32768, 3851672};
+    for (int n = 1; n <= 16; ++n) {
+        Tgw_XYLine *line = f.FindSeries(n);
+        QVERIFY(line);
+        QCOMPARE(line->objectName(), n == 6 ? QStringLiteral("line6") : QStringLiteral("Line%1").arg(n));
+        QCOMPARE(line->Plot(), f.XYPlot1);
+        QCOMPARE(line->LineAttr()->Color(), colours[n - 1]);
+        QVERIFY(line->LineAttr()->Visible());
+        QCOMPARE(line->PointAttr()->Kind(), ptRectangle);
+        QVERIFY(!line->PointAttr()->Visible());
+    }
+    QVERIFY(!f.FindSeries(17));
+}
+
+void TestForm1::curvesFollowTheFile()
+{
+    TForm1 &f = *form_;
+    f.ChannelTable[2].FPower = 2.0;
+    const QString path = Write(QStringLiteral("three.PRN"), Recording(3, 4));
+    Drop({path});
+    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+    for (int n = 1; n <= 3; ++n) {
+        const Tgw_XYLine *line = f.FindSeries(n);
+        QVERIFY(line->Active());
+        QCOMPARE(line->Count(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(line->XValues()[i], i * 0.5);
+            QCOMPARE(line->YValues()[i], (i * 10 + n) * (n == 2 ? 2.0 : 1.0));
+        }
+    }
+    double v = 0;
+    QVERIFY(f.FindSeries(2)->GetYMax(v) && v == 64.0);
+    // Channels the file does not have stay off and empty.
+    for (int n = 4; n <= 16; ++n) {
+        QVERIFY(!f.FindSeries(n)->Active());
+        QCOMPARE(f.FindSeries(n)->Count(), 0);
+    }
+    // The multiplier outlives the file: the next one is drawn doubled too.
+    f.LoadDataFile(Write(QStringLiteral("other.PRN"), Recording(2, 2)));
+    QVERIFY(!f.FindSeries(1)->Active());
+    f.RebuildAllChannels();
+    QCOMPARE(f.FindSeries(2)->YValues()[1], 24.0);
+    QVERIFY(!f.FindSeries(3)->Active());
+    QCOMPARE(f.FindSeries(3)->Count(), 4);
+}
+
+void TestForm1::tickingShowsAndHides()
+{
+    TForm1 &f = *form_;
+    // Before any file: ticking makes the (empty) series active.
+    f.FindSeries(2)->SetActive(false);
+    f.CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
+    f.CheckListBox1->item(1)->setCheckState(Qt::Checked);
+    QVERIFY(f.FindSeries(2)->Active());
+
+    f.LoadDataFile(Write(QStringLiteral("t.PRN"), Recording(3, 5)));
+    f.RebuildAllChannels();
+    Tgw_XYLine *line = f.FindSeries(2);
+    const double *points = line->YValues();
+    QVERIFY(line->Active());
+    const QRect box = f.CheckListBox1->visualItemRect(f.CheckListBox1->item(1));
+    QStyleOptionViewItem opt;
+    opt.initFrom(f.CheckListBox1->viewport());
+    opt.rect = box;
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect check = f.CheckListBox1->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt,
+                                                                   f.CheckListBox1);
+    const QPoint onBox = check.center();
+    QTest::mouseClick(f.CheckListBox1->viewport(), Qt::LeftButton, {}, onBox);
+    QCOMPARE(f.CheckListBox1->currentRow(), 1);
+    QCOMPARE(f.CheckListBox1->item(1)->checkState(), Qt::Unchecked);
+    QVERIFY(!f.ChannelTable[2].Visible);
+    QVERIFY(!line->Active());
+    QTest::mouseClick(f.CheckListBox1->viewport(), Qt::LeftButton, {}, onBox);
+    QVERIFY(f.ChannelTable[2].Visible);
+    QVERIFY(line->Active());
+    QCOMPARE(line->YValues(), points); // the same points, not rebuilt
+    QCOMPARE(line->Count(), 5);
+}
+
+void TestForm1::autoScaleFitsOnce()
+{
+    TForm1 &f = *form_;
+    f.LoadDataFile(Write(QStringLiteral("a.PRN"), Recording(2, 5)));
+    f.RebuildAllChannels();
+    Tgw_Axis *left = f.XYPlot1->LeftAxis();
+    Tgw_Axis *bottom = f.XYPlot1->BottomAxis();
+    QCOMPARE(left->Max(), 10.225); // nothing rescales by itself
+    QTest::mouseClick(f.Button3, Qt::LeftButton);
+    // Both ends fit with 2.5 % of the span; switching AutoMax off while AutoMin
+    // is still on fits the lower end once more, against the widened top.
+    const auto fitted = [](double lo, double hi) {
+        const double top = hi + (hi - lo) * 0.025;
+        return std::pair(lo - (top - lo) * 0.025, top);
+    };
+    QCOMPARE(std::pair(left->Min(), left->Max()), fitted(1, 42));       // Y of channels 1 and 2
+    QCOMPARE(std::pair(bottom->Min(), bottom->Max()), fitted(0, 2));    // times 0 to 2
+    QVERIFY(!left->AutoMin() && !left->AutoMax() && !bottom->AutoMin() && !bottom->AutoMax());
+    QCOMPARE(f.XYPlot1->RightAxis()->Max(), 10.0);
+    // The picture markers' height follows the left range when labels are asked for.
+    f.XYPlot1->grab();
+    QCOMPARE(f.MarkerPictureY, (left->Min() + left->Max()) / 2);
+
+    f.ChannelTable[1].FPower = 3.0;
+    f.RebuildChannel(1);
+    QCOMPARE(left->Max(), fitted(1, 42).second);
+    QTest::mouseClick(f.Button3, Qt::LeftButton);
+    QCOMPARE(std::pair(left->Min(), left->Max()), fitted(2, 123));
+}
+
+void TestForm1::nonNumericCellStopsRebuild()
+{
+    TForm1 &f = *form_;
+    QStringList lines = Recording(3, 5);
+    lines[10] = QStringLiteral("3,31,x,33");
+    Drop({Write(QStringLiteral("bad.PRN"), lines)});
+    QCOMPARE(errors_.size(), 1);
+    QVERIFY(errors_[0].contains(QStringLiteral("'x'")));
+    // Channel 1 is built; channel 2 keeps the points before the bad row and stays
+    // off; channel 3 is not built at all.
+    QVERIFY(f.FindSeries(1)->Active());
+    QCOMPARE(f.FindSeries(1)->Count(), 5);
+    QCOMPARE(f.FindSeries(2)->Count(), 3);
+    QVERIFY(!f.FindSeries(2)->Active());
+    QCOMPARE(f.FindSeries(3)->Count(), 0);
+    QVERIFY(!f.FindSeries(3)->Active());
+    QVERIFY(f.XYPlot1->updatesEnabled());
 }
 
 int main(int argc, char **argv)

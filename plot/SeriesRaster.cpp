@@ -1,0 +1,602 @@
+#include "SeriesRaster.h"
+
+#include "TCanvas.h"
+#include "Tgw_Scale.h"
+
+#include <QLineF>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+// ---------------------------------------------------------------------------
+// TSeriesSummary
+
+namespace {
+
+constexpr int BlockShift = TSeriesSummary::BlockShift;
+constexpr int BlockSize = TSeriesSummary::BlockSize;
+constexpr double PlusInf = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+void TSeriesSummary::Clear()
+{
+    m_levels.clear();
+    m_count = 0;
+    m_xNonDecreasing = true;
+}
+
+void TSeriesSummary::Rebuild(const double *x, const double *y, int count)
+{
+    Clear();
+    Append(x, y, count);
+}
+
+void TSeriesSummary::Append(const double *x, const double *y, int count)
+{
+    if (count <= m_count) {
+        if (count < m_count)
+            Rebuild(x, y, count);
+        return;
+    }
+    // NaN compares false, so a NaN X ends the non-decreasing order.
+    for (int i = std::max(1, m_count); i < count && m_xNonDecreasing; ++i)
+        m_xNonDecreasing = x[i] >= x[i - 1];
+    const int first = m_count;
+    m_count = count;
+    UpdateFrom(y, first);
+}
+
+void TSeriesSummary::UpdateFrom(const double *y, int firstPoint)
+{
+    // Level 0 blocks come from the points, each further level from the one below.
+    std::int64_t below = m_count; // entries of the level below
+    std::int64_t from = firstPoint;
+    for (std::size_t level = 0;; ++level) {
+        const std::int64_t size = (below + BlockSize - 1) >> BlockShift;
+        const std::int64_t start = from >> BlockShift;
+        if (level == m_levels.size())
+            m_levels.emplace_back();
+        TLevel &l = m_levels[level];
+        l.Min.resize(size);
+        l.Max.resize(size);
+        l.NaN.resize(size);
+        for (std::int64_t b = start; b < size; ++b) {
+            const std::int64_t lo = b << BlockShift, hi = std::min(below, lo + BlockSize);
+            double mn = PlusInf, mx = -PlusInf;
+            bool nan = false;
+            if (level == 0) {
+                for (std::int64_t i = lo; i < hi; ++i) {
+                    const double v = y[i];
+                    nan |= v != v;
+                    mn = std::min(mn, v); // a NaN v is passed over
+                    mx = std::max(mx, v);
+                }
+            } else {
+                const TLevel &d = m_levels[level - 1];
+                for (std::int64_t i = lo; i < hi; ++i) {
+                    mn = std::min(mn, d.Min[i]);
+                    mx = std::max(mx, d.Max[i]);
+                    nan = nan || d.NaN[i];
+                }
+            }
+            l.Min[b] = mn;
+            l.Max[b] = mx;
+            l.NaN[b] = nan;
+        }
+        if (size <= BlockSize) {
+            m_levels.resize(level + 1);
+            return;
+        }
+        below = size;
+        from = start;
+    }
+}
+
+TSeriesSummary::TYRange TSeriesSummary::YRange(const double *y, int first, int last) const
+{
+    double mn = PlusInf, mx = -PlusInf;
+    bool nan = false;
+    const auto scanPoints = [&](std::int64_t a, std::int64_t b) {
+        // std::min/max keep their first argument against a NaN: branch-free.
+        bool anyNaN = false;
+        for (std::int64_t i = a; i < b; ++i) {
+            const double v = y[i];
+            anyNaN |= v != v;
+            mn = std::min(mn, v);
+            mx = std::max(mx, v);
+        }
+        nan = nan || anyNaN;
+    };
+    const auto scanLevel = [&](const TLevel &l, std::int64_t a, std::int64_t b) {
+        for (std::int64_t i = a; i < b; ++i) {
+            mn = std::min(mn, l.Min[i]);
+            mx = std::max(mx, l.Max[i]);
+            nan = nan || l.NaN[i];
+        }
+    };
+    // [lo, hi) in entries of the current level; -1 stands for the points.
+    std::int64_t lo = std::max(first, 0), hi = std::int64_t(std::min(last, m_count - 1)) + 1;
+    int level = -1;
+    while (lo < hi) {
+        const std::int64_t a = (lo + BlockSize - 1) & ~std::int64_t(BlockSize - 1);
+        const std::int64_t b = hi & ~std::int64_t(BlockSize - 1);
+        const bool up = a < b && level + 1 < int(m_levels.size());
+        const std::int64_t ea = up ? a : hi, eb = up ? b : hi;
+        if (level < 0) {
+            scanPoints(lo, ea);
+            scanPoints(eb, hi);
+        } else {
+            scanLevel(m_levels[level], lo, ea);
+            scanLevel(m_levels[level], eb, hi);
+        }
+        if (!up)
+            break;
+        lo = a >> BlockShift;
+        hi = b >> BlockShift;
+        ++level;
+    }
+    TYRange r;
+    r.HasNaN = nan;
+    r.HasValue = mn <= mx;
+    if (r.HasValue) {
+        r.Min = mn;
+        r.Max = mx;
+    }
+    return r;
+}
+
+std::size_t TSeriesSummary::MemoryBytes() const
+{
+    std::size_t bytes = sizeof(*this);
+    for (const TLevel &l : m_levels)
+        bytes += l.Min.capacity() * sizeof(double) + l.Max.capacity() * sizeof(double) + l.NaN.capacity();
+    return bytes;
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+namespace SeriesRaster {
+
+namespace {
+
+bool Far(int v) { return v < -FarLimit || v > FarLimit; }
+bool Far(QPoint p) { return Far(p.x()) || Far(p.y()); }
+
+struct TMapper {
+    const Tgw_Scale &Xs;
+    const Tgw_Scale &Ys;
+    const double *X;
+    const double *Y;
+    int Px(std::int64_t i) const { return Xs.ValueToPixel(X[i]); }
+    int Py(std::int64_t i) const { return Ys.ValueToPixel(Y[i]); }
+    QPoint P(std::int64_t i) const { return QPoint(Px(i), Py(i)); }
+};
+
+// True when every pixel of the line a-b (inside its endpoints' bounding box)
+// lies outside r widened by margin.
+bool OutsideRect(QPoint a, QPoint b, const TRect &r, int margin)
+{
+    return std::max(a.x(), b.x()) < r.Left - margin || std::min(a.x(), b.x()) >= r.Right + margin ||
+           std::max(a.y(), b.y()) < r.Top - margin || std::min(a.y(), b.y()) >= r.Bottom + margin;
+}
+
+// Lines for one drawLines call, written as TCanvas hands a thin line to Qt
+// (Qt leaves out the pixel at the larger major coordinate; the canvas turns a
+// line running left or up into the forward line one step further along, so
+// that the end pixel is the one left out). Such a shifted line does not
+// always draw its start pixel, so the column reduction never relies on it.
+class TLineBatch {
+public:
+    // With direct columns, vertical lines are kept as spans for WriteColumns.
+    TLineBatch(const TRect &clip, bool directColumns) : m_clip(clip), m_direct(directColumns) {}
+
+    // The segment a-b as the reference draws it: skipped when both ends are far;
+    // also skipped when it has no pixel (zero length) or none inside the clip.
+    void Segment(QPoint a, QPoint b)
+    {
+        if (a == b || (Far(a) && Far(b)) || OutsideRect(a, b, m_clip, 0))
+            return;
+        const int dx = b.x() - a.x(), dy = b.y() - a.y();
+        const bool backward = std::abs(dx) >= std::abs(dy) ? dx < 0 : dy < 0;
+        if (!backward) {
+            m_lines.emplace_back(QPointF(a), QPointF(b));
+            return;
+        }
+        const QPointF r = QPointF(a - b);
+        const double major = std::max(std::abs(r.x()), std::abs(r.y()));
+        const QPointF step = r / major;
+        m_lines.emplace_back(QPointF(b) + step, QPointF(a) + step);
+    }
+
+    // Rows lo..hi of column x, both included.
+    void Vertical(int x, int lo, int hi)
+    {
+        if (x < m_clip.Left || x >= m_clip.Right)
+            return;
+        lo = std::max(lo, m_clip.Top);
+        hi = std::min(hi, m_clip.Bottom - 1);
+        if (lo > hi)
+            return;
+        if (m_direct)
+            m_columns.push_back({x, lo, hi});
+        else
+            m_lines.emplace_back(QPointF(x, lo), QPointF(x, hi + 1));
+    }
+
+    struct TColumnSpan {
+        int X, Lo, Hi;
+    };
+    const TRect &Clip() const { return m_clip; }
+    const std::vector<QLineF> &Lines() const { return m_lines; }
+    const std::vector<TColumnSpan> &Columns() const { return m_columns; }
+
+private:
+    TRect m_clip;
+    bool m_direct;
+    std::vector<QLineF> m_lines;
+    std::vector<TColumnSpan> m_columns;
+};
+
+// An image the canvas paints on without transformation or a clip more complex
+// than a rectangle: pixel rows of a column can then be written as they are, the
+// same pixels an opaque thin pen would paint, without the painter's per-line cost.
+QImage *DirectImage(TCanvas &canvas, QPainter &p)
+{
+    auto *img = dynamic_cast<QImage *>(canvas.Device());
+    if (!img || !canvas.ClipIsRect() || !p.deviceTransform().isIdentity())
+        return nullptr;
+    switch (img->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return img;
+    default:
+        return nullptr;
+    }
+}
+
+void WriteColumns(QImage &img, const std::vector<TLineBatch::TColumnSpan> &columns, QRgb colour)
+{
+    // The painter works on this very buffer: no detaching copy here.
+    uchar *bits = const_cast<uchar *>(img.constBits());
+    const qsizetype stride = img.bytesPerLine();
+    const int w = img.width(), h = img.height();
+    for (const auto &c : columns) {
+        if (c.X < 0 || c.X >= w)
+            continue;
+        const int lo = std::max(c.Lo, 0), hi = std::min(c.Hi, h - 1);
+        uchar *px = bits + qsizetype(lo) * stride + qsizetype(c.X) * 4;
+        for (int r = lo; r <= hi; ++r, px += stride)
+            *reinterpret_cast<QRgb *>(px) = colour;
+    }
+}
+
+// Column reduction. Inside one pixel column, consecutive points form vertical
+// segments, each covering its start row up to but not including its end row.
+// Their union is every row strictly between the run's extreme rows lo and hi,
+// plus an extreme row when some segment starts on it: always when the run
+// reaches that row before its last point, otherwise only when the row is also
+// reached before the run's final stretch on it. So a run becomes one vertical
+// line, and the segments entering and leaving it are kept as they are. A run
+// with a far row (where far-far segments are skipped) is reduced from its
+// segments one by one.
+class TColumnReducer {
+public:
+    TColumnReducer(const TMapper &map, TLineBatch &batch) : m_map(map), m_batch(batch) {}
+
+    // True when the inner segments of a run in column x can be visible.
+    bool Visible(int x) const
+    {
+        return !Far(x) && x >= m_batch.Clip().Left && x < m_batch.Clip().Right;
+    }
+
+    // A run in the visible column x whose rows span lo..hi, none of them far;
+    // the flags tell whether an inner segment starts on row lo or row hi.
+    void Span(int x, int lo, int hi, bool loCovered, bool hiCovered)
+    {
+        if (lo < hi)
+            m_batch.Vertical(x, loCovered ? lo : lo + 1, hiCovered ? hi : hi - 1);
+    }
+
+    // The union of the run's inner segments, as a few vertical lines.
+    void Scan(std::int64_t s, std::int64_t e, int x)
+    {
+        const TRect &clip = m_batch.Clip();
+        m_spans.clear();
+        int a = m_map.Py(s);
+        for (std::int64_t i = s + 1; i <= e; ++i) {
+            const int b = m_map.Py(i);
+            if (a != b && !(Far(a) && Far(b))) {
+                const int lo = std::max(a < b ? a : b + 1, clip.Top);
+                const int hi = std::min(a < b ? b - 1 : a, clip.Bottom - 1);
+                if (lo <= hi)
+                    m_spans.emplace_back(lo, hi);
+            }
+            a = b;
+        }
+        if (m_spans.empty())
+            return;
+        std::sort(m_spans.begin(), m_spans.end());
+        std::pair<int, int> cur = m_spans.front();
+        for (const auto &sp : m_spans) {
+            if (sp.first <= cur.second + 1) {
+                cur.second = std::max(cur.second, sp.second);
+            } else {
+                m_batch.Vertical(x, cur.first, cur.second);
+                cur = sp;
+            }
+        }
+        m_batch.Vertical(x, cur.first, cur.second);
+    }
+
+private:
+    const TMapper &m_map;
+    TLineBatch &m_batch;
+    std::vector<std::pair<int, int>> m_spans;
+};
+
+// First index i in [from, to) with key(i) >= k for a key that never decreases
+// with i: galloping from `from`, then bisection; to when there is none.
+template <typename Key>
+std::int64_t LowerBound(const Key &key, int k, std::int64_t from, std::int64_t to)
+{
+    if (from >= to || key(from) >= k)
+        return from;
+    std::int64_t lo = from, hi = from + 1, step = 1; // key(lo) < k
+    while (hi < to && key(hi) < k) {
+        lo = hi;
+        step *= 2;
+        hi = lo + step;
+    }
+    hi = std::min(hi, to);
+    while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (key(mid) < k)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return hi;
+}
+
+// LowerBound when the answer is expected near guess: galloping outward from
+// it. key(from - 1) < k is assumed.
+template <typename Key>
+std::int64_t LowerBoundNear(const Key &key, int k, std::int64_t from, std::int64_t to, std::int64_t guess)
+{
+    guess = std::clamp(guess, from, to);
+    std::int64_t lo, hi, step = 1; // key(lo) < k (lo may be from - 1); hi == to or key(hi) >= k
+    if (guess < to && key(guess) < k) {
+        lo = guess;
+        hi = guess + 1;
+        while (hi < to && key(hi) < k) {
+            lo = hi;
+            step *= 2;
+            hi = lo + step;
+        }
+        hi = std::min(hi, to);
+    } else {
+        hi = guess;
+        lo = guess - 1;
+        while (lo >= from && key(lo) >= k) {
+            hi = lo;
+            step *= 2;
+            lo = hi - step;
+        }
+        lo = std::max(lo, from - 1);
+    }
+    while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (key(mid) < k)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return hi;
+}
+
+// Rows of the extreme values of y[s..e], lowest first; false when a row is
+// far or a value NaN.
+bool ExtremeRows(const TMapper &map, const TSeriesSummary &summary, std::int64_t s, std::int64_t e, int &lo, int &hi)
+{
+    const TSeriesSummary::TYRange r = summary.YRange(map.Y, int(s), int(e));
+    if (r.HasNaN || !r.HasValue)
+        return false;
+    // Rows follow the values monotonically, whichever way the axis runs.
+    const int ra = map.Ys.ValueToPixel(r.Min), rb = map.Ys.ValueToPixel(r.Max);
+    lo = std::min(ra, rb);
+    hi = std::max(ra, rb);
+    return !Far(lo) && !Far(hi);
+}
+
+// Whether a segment of the run s..e starts on the extreme row `row`, which the
+// run's last point lies on: only when the row is reached before the final
+// stretch of points on it.
+bool ExtremeCovered(const TMapper &map, const TSeriesSummary &summary, std::int64_t s, std::int64_t e, int row)
+{
+    const int j = summary.TrailingRunStart(map.Y, int(s), int(e),
+                                           [&](double v) { return map.Ys.ValueToPixel(v) == row; });
+    int lo = 0, hi = 0;
+    return j > s && ExtremeRows(map, summary, s, j - 1, lo, hi) && (lo == row || hi == row);
+}
+
+// X never decreases, so the pixel column never moves backward along the series
+// (forward on a reversed axis): columns are found by search and only the
+// segments near the clip are looked at.
+void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const TSeriesSummary &summary)
+{
+    const TRect &clip = batch.Clip();
+    const int dir = map.Xs.PixelScale() < 0 ? -1 : 1;
+    const auto key = [&](std::int64_t i) { return dir * map.Px(i); };
+    const int kLo = dir > 0 ? clip.Left : -(clip.Right - 1);
+    const int kHi = dir > 0 ? clip.Right - 1 : -clip.Left;
+    TColumnReducer reducer(map, batch);
+
+    // Segments wholly left or right of the clip are skipped; the one entering is kept.
+    const std::int64_t first = LowerBound(key, kLo, 0, n);
+    const std::int64_t end = LowerBound(key, kHi + 1, first, n);
+    if (first > 0 && first < n)
+        batch.Segment(map.P(first - 1), map.P(first));
+    // Runs tend to be as long as the one before (evenly sampled data).
+    std::int64_t runLength = std::max<std::int64_t>(1, (end - first) / std::max(1, kHi - kLo + 1));
+    for (std::int64_t s = first; s < end;) {
+        const int k = key(s);
+        const std::int64_t next = LowerBoundNear(key, k + 1, s + 1, end, s + runLength);
+        runLength = next - s;
+        const std::int64_t e = next - 1;
+        const int x = dir * k;
+        const QPoint last = map.P(e);
+        int lo = 0, hi = 0;
+        if (e == s || !reducer.Visible(x)) {
+            // no inner segment, or none that shows
+        } else if (!ExtremeRows(map, summary, s, e, lo, hi)) {
+            reducer.Scan(s, e, x);
+        } else if (lo < hi) {
+            const bool loCovered = last.y() != lo || ExtremeCovered(map, summary, s, e, lo);
+            const bool hiCovered = last.y() != hi || ExtremeCovered(map, summary, s, e, hi);
+            reducer.Span(x, lo, hi, loCovered, hiCovered);
+        }
+        if (next < n)
+            batch.Segment(last, map.P(next));
+        s = next;
+    }
+}
+
+// Any order of X: one pass converting every point once; each run of points in
+// the same column is reduced when it ends.
+void ReduceUnsorted(const TMapper &map, TLineBatch &batch, std::int64_t n)
+{
+    TColumnReducer reducer(map, batch);
+    QPoint prev = map.P(0);
+    std::int64_t s = 0;
+    int lo = prev.y(), hi = lo;
+    bool loCovered = false, hiCovered = false, far = Far(lo);
+    const auto endRun = [&](std::int64_t e) {
+        if (e == s || !reducer.Visible(prev.x()))
+            return;
+        if (far)
+            reducer.Scan(s, e, prev.x());
+        else
+            reducer.Span(prev.x(), lo, hi, loCovered, hiCovered);
+    };
+    for (std::int64_t i = 1; i < n; ++i) {
+        const QPoint p = map.P(i);
+        if (p.x() != prev.x()) {
+            endRun(i - 1);
+            batch.Segment(prev, p);
+            s = i;
+            lo = hi = p.y();
+            loCovered = hiCovered = false;
+            far = Far(lo);
+        } else if (p.y() != prev.y()) {
+            // The segment from prev starts on prev's row; a new extreme is only reached.
+            loCovered = loCovered || prev.y() == lo;
+            hiCovered = hiCovered || prev.y() == hi;
+            if (p.y() < lo) {
+                lo = p.y();
+                loCovered = false;
+            } else if (p.y() > hi) {
+                hi = p.y();
+                hiCovered = false;
+            }
+            far = far || Far(p.y());
+        }
+        prev = p;
+    }
+    endRun(n - 1);
+}
+
+QPen ThinSolidPen(const TPen &pen)
+{
+    QPen q(ToQColor(pen.Color), 1);
+    q.setCapStyle(Qt::FlatCap);
+    q.setJoinStyle(Qt::MiterJoin);
+    return q;
+}
+
+TRect Intersect(const TRect &a, const TRect &b)
+{
+    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+            std::min(a.Bottom, b.Bottom)};
+}
+
+} // namespace
+
+bool CanReduce(const TPen &pen)
+{
+    return (pen.Style == psSolid || pen.Style == psInsideFrame) && pen.Width <= 1 && pen.Mode == pmCopy &&
+           (ToQColor(pen.Color).alpha() == 255 || pen.Color == colors::clNone);
+}
+
+void DrawSegments(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, const double *y,
+                  int count, const TRect *clip)
+{
+    if (count < 2 || canvas.Pen().Style == psClear)
+        return;
+    // A wide pen reaches beyond the segment's bounding box by half its width.
+    const int margin = std::max(1, canvas.Pen().Width);
+    const TMapper map{xs, ys, x, y};
+    QPoint pts[2] = {QPoint(), map.P(0)};
+    for (int i = 1; i < count; ++i) {
+        pts[0] = pts[1];
+        pts[1] = map.P(i);
+        if (Far(pts[0]) && Far(pts[1]))
+            continue;
+        if (clip && OutsideRect(pts[0], pts[1], *clip, margin))
+            continue;
+        canvas.Polyline(pts, 2);
+    }
+}
+
+void DrawReduced(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, const double *y,
+                 int count, const TRect &clip, const TSeriesSummary *summary)
+{
+    if (count < 2)
+        return;
+    const TRect area = Intersect(clip, canvas.ClipRect());
+    if (area.IsEmpty())
+        return;
+    QPainter *p = canvas.Painter();
+    if (!p)
+        return;
+    const TMapper map{xs, ys, x, y};
+    QImage *direct = DirectImage(canvas, *p);
+    const QColor colour = ToQColor(canvas.Pen().Color);
+    if (colour.alpha() != 255)
+        direct = nullptr;
+    TLineBatch batch(area, direct != nullptr);
+    if (summary && summary->Count() == count && summary->XNonDecreasing())
+        ReduceSorted(map, batch, count, *summary);
+    else
+        ReduceUnsorted(map, batch, count);
+    if (!batch.Lines().empty()) {
+        p->save();
+        p->setPen(ThinSolidPen(canvas.Pen()));
+        p->setBrush(Qt::NoBrush);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->drawLines(batch.Lines().data(), int(batch.Lines().size()));
+        p->restore();
+    }
+    if (direct && !batch.Columns().empty())
+        WriteColumns(*direct, batch.Columns(), colour.rgba());
+}
+
+void DrawLine(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, const double *y,
+              int count, const TRect &clip, const TSeriesSummary *summary)
+{
+    if (canvas.Pen().Style == psClear)
+        return;
+    if (CanReduce(canvas.Pen()))
+        DrawReduced(canvas, xs, ys, x, y, count, clip, summary);
+    else
+        DrawSegments(canvas, xs, ys, x, y, count, &clip);
+}
+
+} // namespace SeriesRaster

@@ -1,0 +1,310 @@
+#include "SeriesRaster.h"
+#include "TCanvas.h"
+#include "Tgw_LineAttr.h"
+#include "Tgw_XYLine.h"
+#include "Tgw_XYPlot.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kLime = qRgb(0, 255, 0);
+const QRgb kRed = qRgb(255, 0, 0);
+
+// A plot with a black field and fixed ranges, no grid, so that only series show in the field.
+std::unique_ptr<Tgw_XYPlot> MakePlot(double xMax = 100, double yMax = 100)
+{
+    auto plot = std::make_unique<Tgw_XYPlot>();
+    plot->resize(320, 240);
+    plot->SetFieldColor(colors::clBlack);
+    for (Tgw_Axis *a : {plot->LeftAxis(), plot->BottomAxis()})
+        a->GridAttr()->SetVisible(false);
+    plot->BottomAxis()->SetMinMax(0, xMax);
+    plot->LeftAxis()->SetMinMax(0, yMax);
+    return plot;
+}
+
+QImage Render(Tgw_XYPlot &plot)
+{
+    QImage img(plot.size(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    plot.render(&img);
+    return img;
+}
+
+int CountInField(const QImage &img, const TRect &f, QRgb c)
+{
+    int n = 0;
+    for (int y = f.Top; y < f.Bottom; ++y)
+        for (int x = f.Left; x < f.Right; ++x)
+            n += img.pixel(x, y) == c;
+    return n;
+}
+
+// Draws every segment by itself: what the reduced drawing must equal.
+class ExactLine : public Tgw_XYLine {
+public:
+    using Tgw_XYLine::Tgw_XYLine;
+    void Draw() override
+    {
+        Tgw_XYPlot *plot = Plot();
+        TCanvas &c = *plot->DrawCanvas();
+        LineAttr()->ApplyToPen(c.Pen());
+        c.Brush().Style = bsClear;
+        SeriesRaster::DrawSegments(c, *plot->BottomAxis(), *plot->LeftAxis(), XValues(), YValues(), Count());
+    }
+};
+
+} // namespace
+
+class TestXYLine : public QObject {
+    Q_OBJECT
+private slots:
+    void onePoint();
+    void clearPenKeepsSymbols();
+    void farSegments();
+    void symbolsOnFieldEdges();
+    void customSymbols();
+    void reducedEqualsEverySegment_data();
+    void reducedEqualsEverySegment();
+    void inactiveOrBesideTheRangeDrawsNothing();
+    void quickAddDrawsTheNewSegment();
+    void attributesReachThePlot();
+};
+
+void TestXYLine::onePoint()
+{
+    auto plot = MakePlot();
+    Tgw_XYLine line;
+    line.LineAttr()->SetColor(colors::clLime);
+    line.PointAttr()->SetColor(colors::clRed);
+    line.PointAttr()->SetBorderColor(colors::clRed);
+    line.SetPlot(plot.get());
+    line.AddXY(50, 50);
+    QImage img = Render(*plot);
+    QCOMPARE(CountInField(img, plot->FieldRect(), kLime) + CountInField(img, plot->FieldRect(), kRed), 0);
+    line.PointAttr()->SetVisible(true);
+    img = Render(*plot);
+    QCOMPARE(CountInField(img, plot->FieldRect(), kRed), 25); // one 5 x 5 symbol
+}
+
+void TestXYLine::clearPenKeepsSymbols()
+{
+    auto plot = MakePlot();
+    Tgw_XYLine line;
+    line.LineAttr()->SetColor(colors::clLime);
+    line.LineAttr()->SetStyle(psClear);
+    line.PointAttr()->SetVisible(true);
+    line.PointAttr()->SetColor(colors::clRed);
+    line.PointAttr()->SetBorderColor(colors::clRed);
+    line.SetPlot(plot.get());
+    line.AddXY(20, 20);
+    line.AddXY(80, 80);
+    const QImage img = Render(*plot);
+    QCOMPARE(CountInField(img, plot->FieldRect(), kLime), 0);
+    QCOMPARE(CountInField(img, plot->FieldRect(), kRed), 50);
+}
+
+void TestXYLine::farSegments()
+{
+    // Zoomed so far that points 0..9 lie beyond -16000 pixels and point 10 inside:
+    // segments 0-9 are skipped, 9-10 runs toward -16383 and is cut at the field.
+    auto plot = MakePlot();
+    plot->BottomAxis()->SetMinMax(99.99, 100.01);
+    Tgw_XYLine line;
+    line.LineAttr()->SetColor(colors::clLime);
+    line.SetPlot(plot.get());
+    for (int i = 0; i < 10; ++i)
+        line.AddXY(i, 50);
+    line.AddXY(100, 50);
+    const QImage img = Render(*plot);
+    const TRect &f = plot->FieldRect();
+    const int x10 = plot->BottomAxis()->ValueToPixel(100);
+    const int y = plot->LeftAxis()->ValueToPixel(50);
+    QVERIFY(x10 > f.Left && x10 < f.Right);
+    for (int x = f.Left; x < x10; ++x)
+        QCOMPARE(img.pixel(x, y), kLime);
+    QCOMPARE(img.pixel(x10 + 1, y), kBlack);
+    QCOMPARE(CountInField(img, f, kLime), x10 - f.Left);
+}
+
+void TestXYLine::symbolsOnFieldEdges()
+{
+    auto plot = MakePlot(1000, 1000);
+    Render(*plot); // lays out the field
+    const TRect f = plot->FieldRect();
+    const Tgw_Axis *xs = plot->BottomAxis();
+    const Tgw_Axis *ys = plot->LeftAxis();
+    Tgw_XYLine line;
+    line.LineAttr()->SetVisible(false);
+    line.PointAttr()->SetVisible(true);
+    line.PointAttr()->SetHSize(1);
+    line.PointAttr()->SetVSize(1);
+    line.PointAttr()->SetColor(colors::clRed);
+    line.PointAttr()->SetBorderColor(colors::clRed);
+    line.SetPlot(plot.get());
+    // Values that map exactly to the field's edges.
+    const auto at = [&](int px, int py) { line.AddXY(xs->PixelToValue(px), ys->PixelToValue(py)); };
+    at(f.Right, (f.Top + f.Bottom) / 2);      // right edge: outside
+    at((f.Left + f.Right) / 2, f.Bottom);     // bottom edge: outside
+    at(f.Left, (f.Top + f.Bottom) / 2 + 5);   // left edge: inside
+    at((f.Left + f.Right) / 2 + 5, f.Top);    // top edge: inside
+    for (int i = 0; i < line.Count(); ++i)
+        QVERIFY(xs->ValueToPixel(line.XValues()[i]) >= f.Left - 0);
+    const QImage img = Render(*plot);
+    QCOMPARE(img.pixel(f.Left, (f.Top + f.Bottom) / 2 + 5), kRed);
+    QCOMPARE(img.pixel((f.Left + f.Right) / 2 + 5, f.Top), kRed);
+    QCOMPARE(CountInField(img, f, kRed), 2);
+}
+
+void TestXYLine::customSymbols()
+{
+    auto plot = MakePlot();
+    Tgw_XYLine line;
+    line.LineAttr()->SetVisible(false);
+    line.PointAttr()->SetVisible(true);
+    line.PointAttr()->SetKind(ptCustom);
+    line.PointAttr()->SetColor(colors::clRed);
+    line.PointAttr()->SetBorderColor(colors::clRed);
+    line.SetPlot(plot.get());
+    line.AddXY(30, 30);
+    line.AddXY(60, 60);
+    // Without a handler: nothing in the plot.
+    QImage img = Render(*plot);
+    QCOMPARE(CountInField(img, plot->FieldRect(), kRed), 0);
+
+    QList<QPoint> asked;
+    line.OnDrawCustomPoint = [&](const Tgw_XYLine *s, double xv, double, int x, int y) {
+        QCOMPARE(s, &line);
+        asked << QPoint(x, y);
+        QVERIFY(xv == 30 || xv == 60);
+    };
+    Render(*plot);
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked[0], QPoint(plot->BottomAxis()->ValueToPixel(30), plot->LeftAxis()->ValueToPixel(30)));
+
+    // The legend sample without a handler is the rectangle.
+    line.OnDrawCustomPoint = nullptr;
+    QImage legend(40, 20, QImage::Format_RGB32);
+    legend.fill(Qt::black);
+    TCanvas c;
+    c.Bind(&legend);
+    line.DrawLegendMarker(c, TRect{0, 0, 40, 20});
+    c.Bind(nullptr);
+    QCOMPARE(CountInField(legend, TRect{0, 0, 40, 20}, kRed), 25);
+}
+
+void TestXYLine::reducedEqualsEverySegment_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::addColumn<double>("xMin");
+    QTest::addColumn<double>("xMax");
+    QTest::addColumn<bool>("sortedX");
+    QTest::newRow("many per column") << 50000 << 0.0 << 50000.0 << true;
+    QTest::newRow("zoomed in") << 50000 << 20000.0 << 20300.0 << true;
+    QTest::newRow("panned half out") << 50000 << -25000.0 << 25000.0 << true;
+    QTest::newRow("fewer points than columns") << 40 << 0.0 << 40.0 << true;
+    QTest::newRow("unsorted x") << 20000 << 0.0 << 20000.0 << false;
+}
+
+void TestXYLine::reducedEqualsEverySegment()
+{
+    QFETCH(int, points);
+    QFETCH(double, xMin);
+    QFETCH(double, xMax);
+    QFETCH(bool, sortedX);
+    auto a = MakePlot();
+    auto b = MakePlot();
+    for (Tgw_XYPlot *p : {a.get(), b.get()}) {
+        p->BottomAxis()->SetMinMax(xMin, xMax);
+        p->LeftAxis()->SetMinMax(-120, 120);
+    }
+    Tgw_XYLine reduced;
+    ExactLine exact;
+    QRandomGenerator rng(11);
+    double y = 0;
+    for (int i = 0; i < points; ++i) {
+        y += rng.generateDouble() * 10 - 5;
+        if (rng.bounded(500) == 0)
+            y = rng.bounded(2) ? 1e9 : -1e9; // spikes far off the canvas
+        else if (std::abs(y) > 1e6)
+            y = 0;
+        const double x = sortedX ? i : (i + rng.generateDouble() * 40 - 20);
+        reduced.AddXY(x, y);
+        exact.AddXY(x, y);
+    }
+    for (Tgw_XYLine *l : {static_cast<Tgw_XYLine *>(&reduced), static_cast<Tgw_XYLine *>(&exact)})
+        l->LineAttr()->SetColor(colors::clLime);
+    reduced.SetPlot(a.get());
+    exact.SetPlot(b.get());
+    const QImage ia = Render(*a);
+    const QImage ib = Render(*b);
+    QVERIFY(CountInField(ib, b->FieldRect(), kLime) > 0);
+    QCOMPARE(ia, ib);
+}
+
+void TestXYLine::inactiveOrBesideTheRangeDrawsNothing()
+{
+    auto plot = MakePlot();
+    Tgw_XYLine line;
+    line.LineAttr()->SetColor(colors::clLime);
+    line.SetPlot(plot.get());
+    line.AddXY(200, 10);
+    line.AddXY(300, 90); // wholly right of the range
+    QCOMPARE(CountInField(Render(*plot), plot->FieldRect(), kLime), 0);
+    line.AddXY(-50, 50);
+    QVERIFY(CountInField(Render(*plot), plot->FieldRect(), kLime) > 0);
+    line.SetActive(false);
+    QCOMPARE(CountInField(Render(*plot), plot->FieldRect(), kLime), 0);
+}
+
+void TestXYLine::quickAddDrawsTheNewSegment()
+{
+    auto plot = MakePlot();
+    plot->SetBufferedDisplay(true);
+    Tgw_XYLine line;
+    line.LineAttr()->SetColor(colors::clLime);
+    line.SetPlot(plot.get());
+    line.AddXY(10, 10);
+    line.AddXY(20, 10);
+    const int before = CountInField(Render(*plot), plot->FieldRect(), kLime);
+    const double max = plot->BottomAxis()->Max();
+    line.QuickAddXY(30, 10);
+    QVERIFY(!plot->FieldValid());
+    const int after = CountInField(Render(*plot), plot->FieldRect(), kLime);
+    QVERIFY(after > before);
+    QCOMPARE(plot->BottomAxis()->Max(), max);
+}
+
+void TestXYLine::attributesReachThePlot()
+{
+    auto plot = MakePlot();
+    plot->SetBufferedDisplay(true);
+    Tgw_XYLine line;
+    line.SetPlot(plot.get());
+    line.AddXY(10, 10);
+    Render(*plot);
+    QVERIFY(plot->FieldValid());
+    Tgw_LineAttr red;
+    red.SetColor(colors::clRed);
+    // Whole line attributes are copied in silently; their own setters signal.
+    line.SetLineAttr(red);
+    QCOMPARE(line.LineAttr()->Color(), colors::clRed);
+    QVERIFY(line.LineAttr() != &red);
+    QVERIFY(plot->FieldValid());
+    line.LineAttr()->SetWidth(1);
+    QVERIFY(!plot->FieldValid());
+    Render(*plot);
+    Tgw_PointAttr diamond;
+    diamond.SetKind(ptDiamond);
+    line.SetPointAttr(diamond);
+    QCOMPARE(line.PointAttr()->Kind(), ptDiamond);
+    QVERIFY(!plot->FieldValid());
+}
+
+QTEST_MAIN(TestXYLine)
+#include "tst_xyline.moc"
