@@ -490,8 +490,8 @@ void TForm1::RebuildChannel(int n)
         if (scaled)
             y = scaled;
         if (count > 0) {
-            if (timeExtents_.Base != times.get() || timeExtents_.Count != count) {
-                timeExtents_ = {times.get(), count, x[0], x[0]};
+            if (timeExtents_.Generation != grid_.Generation() || timeExtents_.Count != count) {
+                timeExtents_ = {grid_.Generation(), count, x[0], x[0]};
                 for (int i = 1; i < count; ++i) {
                     if (x[i] < timeExtents_.Min)
                         timeExtents_.Min = x[i];

@@ -122,7 +122,7 @@ private:
 
     // Extents of the time column last given to a curve, shared by all channels.
     struct TimeExtents {
-        const double *Base = nullptr;
+        quint64 Generation = ~quint64(0);
         int Count = -1;
         double Min = 0, Max = 0;
     } timeExtents_;

@@ -342,6 +342,20 @@ private:
     std::vector<std::pair<int, int>> m_spans;
 };
 
+// The first index in (lo, hi] with key >= k, given key(lo) < k and hi == end or key(hi) >= k.
+template <typename Key>
+std::int64_t Bisect(const Key &key, int k, std::int64_t lo, std::int64_t hi)
+{
+    while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (key(mid) < k)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return hi;
+}
+
 // First index i in [from, to) with key(i) >= k for a key that never decreases
 // with i: galloping from `from`, then bisection; to when there is none.
 template <typename Key>
@@ -356,14 +370,7 @@ std::int64_t LowerBound(const Key &key, int k, std::int64_t from, std::int64_t t
         hi = lo + step;
     }
     hi = std::min(hi, to);
-    while (hi - lo > 1) {
-        const std::int64_t mid = lo + (hi - lo) / 2;
-        if (key(mid) < k)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return hi;
+    return Bisect(key, k, lo, hi);
 }
 
 // LowerBound when the answer is expected near guess: galloping outward from
@@ -392,14 +399,7 @@ std::int64_t LowerBoundNear(const Key &key, int k, std::int64_t from, std::int64
         }
         lo = std::max(lo, from - 1);
     }
-    while (hi - lo > 1) {
-        const std::int64_t mid = lo + (hi - lo) / 2;
-        if (key(mid) < k)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return hi;
+    return Bisect(key, k, lo, hi);
 }
 
 // Rows of the extreme values of y[s..e], lowest first; false when a row is

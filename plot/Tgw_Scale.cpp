@@ -16,9 +16,10 @@ namespace {
 // falls into the decade below (d = k - 1).
 constexpr long double Ln10 = 2.30258509299405L;
 
-// Int() and Round() of the arithmetic, limited to [lo, hi] so that no range,
-// however odd (infinite, NaN), converts out of range.
-long long TruncClamp(long double x, long long lo, long long hi)
+// Int() and Round() of the arithmetic, limited to [lo, hi] (NaN as 0) so that
+// no range, however odd (infinite, NaN), converts out of range.
+template <typename Convert>
+long long ClampThen(long double x, long long lo, long long hi, Convert convert)
 {
     if (std::isnan(x))
         return 0;
@@ -26,18 +27,17 @@ long long TruncClamp(long double x, long long lo, long long hi)
         return lo;
     if (x >= hi)
         return hi;
-    return static_cast<long long>(std::trunc(x));
+    return static_cast<long long>(convert(x));
+}
+
+long long TruncClamp(long double x, long long lo, long long hi)
+{
+    return ClampThen(x, lo, hi, [](long double v) { return std::trunc(v); });
 }
 
 long long RoundClamp(long double x, long long lo, long long hi)
 {
-    if (std::isnan(x))
-        return 0;
-    if (x <= lo)
-        return lo;
-    if (x >= hi)
-        return hi;
-    return static_cast<long long>(std::nearbyint(x)); // ties to even
+    return ClampThen(x, lo, hi, [](long double v) { return std::nearbyint(v); }); // ties to even
 }
 
 long double Frac(long double x) { return x - std::trunc(x); }

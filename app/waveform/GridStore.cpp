@@ -94,6 +94,7 @@ GridStore::GridStore(int cols, int rows)
 
 void GridStore::SetColCount(int cols)
 {
+    ++gen_;
     cols = std::clamp(cols, 0, kMaxCols);
     if (cols < cols_)
         for (auto &c : rowCols_)
@@ -103,6 +104,7 @@ void GridStore::SetColCount(int cols)
 
 void GridStore::SetRowCount(int rows)
 {
+    ++gen_;
     rows = std::max(rows, 0);
     if (size_t(rows) < stored_) {
         stored_ = size_t(rows);
@@ -263,16 +265,20 @@ std::shared_ptr<const double[]> GridStore::ColumnNumbers(int col) const
 
 bool GridStore::RowsTimed(int rows) const
 {
-    if (rows > 0 && size_t(rows) > stored_)
-        return false;
-    for (int r = 1; r < rows; ++r)
-        if ((flags_[size_t(r)] & (rfTimed | rfNumbers)) != (rfTimed | rfNumbers) || rowCols_[size_t(r)] != cols_)
-            return false;
-    return true;
+    if (timedGen_ == gen_ && timedRows_ == rows)
+        return timed_;
+    bool all = rows <= 0 || size_t(rows) <= stored_;
+    for (int r = 1; all && r < rows; ++r)
+        all = (flags_[size_t(r)] & (rfTimed | rfNumbers)) == (rfTimed | rfNumbers) && rowCols_[size_t(r)] == cols_;
+    timedGen_ = gen_;
+    timedRows_ = rows;
+    timed_ = all;
+    return all;
 }
 
 bool GridStore::FillRow(int row, const char *begin, const char *end, bool dataRow, double &cell0)
 {
+    ++gen_;
     if (row < 0 || row >= rows_)
         return false;
     if (dataRow && !ownColumns_)
@@ -297,6 +303,7 @@ bool GridStore::FillRow(int row, const char *begin, const char *end, bool dataRo
 
 const char *GridStore::ReadDataRow(int row, const char *p, const char *bufEnd, bool &hasCell0, double &cell0)
 {
+    ++gen_;
     hasCell0 = false;
     if (row < 0 || row >= rows_)
         return fields::NextLine(p, bufEnd).next;
@@ -363,6 +370,7 @@ bool GridStore::StoreNumbers(size_t r, const double *vals, int placed, bool data
 
 void GridStore::SetTime(int row, double t)
 {
+    ++gen_;
     if (!ownColumns_)
         MakeColumnsOwn();
     if (row < 0 || size_t(row) >= stored_ || cols_ < 1 || !(flags_[size_t(row)] & (rfLine | rfPlain)))

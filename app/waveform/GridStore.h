@@ -44,6 +44,8 @@ public:
     std::shared_ptr<const double[]> ColumnNumbers(int col) const;
     // Whether rows 1 .. rows-1 all hold a time (so ColumnNumbers covers them).
     bool RowsTimed(int rows) const;
+    // Changes with every change of the grid's content or size.
+    quint64 Generation() const { return gen_; }
 
     // --- filling, used by the loader ---------------------------------------
     // Makes room for about `rows` rows about to be filled in order.
@@ -90,4 +92,8 @@ private:
     std::array<std::shared_ptr<double[]>, kValueCols> values_;
     std::vector<QByteArray> lines_; // copies of lines that are not plain, in blocks
     mutable bool ownColumns_ = true; // no array has been handed out since the last copy
+    quint64 gen_ = 0;
+    mutable quint64 timedGen_ = ~quint64(0); // RowsTimed's last answer, for this generation
+    mutable int timedRows_ = -1;
+    mutable bool timed_ = false;
 };
