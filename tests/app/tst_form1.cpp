@@ -456,6 +456,12 @@ void TestForm1::plotShowsItsDesign()
         }
     QVERIFY(black > (f.Right - f.Left) * (f.Bottom - f.Top) / 2);
     QVERIFY(grey > 50);
+
+    // The worked layout example, from the window's own stored design.
+    plot.setFixedSize(479, 216);
+    plot.grab();
+    plot.ComputeLayout(6, 12);
+    QCOMPARE(plot.FieldRect(), (TRect{55, 6, 467, 178}));
 }
 
 void TestForm1::seriesOfTheWindow()
