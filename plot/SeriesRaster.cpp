@@ -430,28 +430,85 @@ bool ExtremeCovered(const TMapper &map, const TSeriesSummary &summary, std::int6
 // X never decreases, so the pixel column never moves backward along the series
 // (forward on a reversed axis): columns are found by search and only the
 // segments near the clip are looked at.
-void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const TSeriesSummary &summary)
+// The runs of points per pixel column, for an X array that never decreases.
+struct TColumnRuns {
+    std::int64_t First = 0, End = 0;
+    std::vector<std::int64_t> Starts; // run starts in [First, End), then End
+};
+
+void FindColumnRuns(const TMapper &map, const TRect &clip, std::int64_t n, TColumnRuns &runs)
 {
-    const TRect &clip = batch.Clip();
     const int dir = map.Xs.PixelScale() < 0 ? -1 : 1;
     const auto key = [&](std::int64_t i) { return dir * map.Px(i); };
     const int kLo = dir > 0 ? clip.Left : -(clip.Right - 1);
     const int kHi = dir > 0 ? clip.Right - 1 : -clip.Left;
-    TColumnReducer reducer(map, batch);
-
-    // Segments wholly left or right of the clip are skipped; the one entering is kept.
-    const std::int64_t first = LowerBound(key, kLo, 0, n);
-    const std::int64_t end = LowerBound(key, kHi + 1, first, n);
-    if (first > 0 && first < n)
-        batch.Segment(map.P(first - 1), map.P(first));
+    // Points wholly left or right of the clip need no run; the segment entering is kept.
+    runs.First = LowerBound(key, kLo, 0, n);
+    runs.End = LowerBound(key, kHi + 1, runs.First, n);
+    runs.Starts.clear();
     // Runs tend to be as long as the one before (evenly sampled data).
-    std::int64_t runLength = std::max<std::int64_t>(1, (end - first) / std::max(1, kHi - kLo + 1));
-    for (std::int64_t s = first; s < end;) {
-        const int k = key(s);
-        const std::int64_t next = LowerBoundNear(key, k + 1, s + 1, end, s + runLength);
+    std::int64_t runLength = std::max<std::int64_t>(1, (runs.End - runs.First) / std::max(1, kHi - kLo + 1));
+    for (std::int64_t s = runs.First; s < runs.End;) {
+        runs.Starts.push_back(s);
+        const std::int64_t next = LowerBoundNear(key, key(s) + 1, s + 1, runs.End, s + runLength);
         runLength = next - s;
+        s = next;
+    }
+    runs.Starts.push_back(runs.End);
+}
+
+// The sixteen curves of a recording share one array of times: their column runs
+// are the same, found once per mapping. The cache holds the array, so that its
+// address cannot come back with other values while the entry lives.
+const TColumnRuns &SharedColumnRuns(const TMapper &map, const TRect &clip, std::int64_t n,
+                                    const std::shared_ptr<const double[]> &sharedX, TColumnRuns &own)
+{
+    struct TEntry {
+        std::shared_ptr<const double[]> X;
+        std::int64_t N = -1;
+        const Tgw_Scale *Xs = nullptr;
+        double Min = 0, Max = 0, Scale = 0;
+        int Origin = 0, ClipLeft = 0, ClipRight = 0;
+        TColumnRuns Runs;
+    };
+    static TEntry cache;
+    if (!sharedX || sharedX.get() != map.X) {
+        FindColumnRuns(map, clip, n, own);
+        return own;
+    }
+    const double lo = map.Xs.Min(), hi = map.Xs.Max(), scale = map.Xs.PixelScale();
+    const int origin = map.Xs.ValueToPixel(lo);
+    if (cache.X != sharedX || cache.N != n || cache.Xs != &map.Xs || cache.Min != lo || cache.Max != hi
+        || cache.Scale != scale || cache.Origin != origin || cache.ClipLeft != clip.Left
+        || cache.ClipRight != clip.Right) {
+        cache.X = sharedX;
+        cache.N = n;
+        cache.Xs = &map.Xs;
+        cache.Min = lo;
+        cache.Max = hi;
+        cache.Scale = scale;
+        cache.Origin = origin;
+        cache.ClipLeft = clip.Left;
+        cache.ClipRight = clip.Right;
+        FindColumnRuns(map, clip, n, cache.Runs);
+    }
+    return cache.Runs;
+}
+
+void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const TSeriesSummary &summary,
+                  const std::shared_ptr<const double[]> &sharedX)
+{
+    const TRect &clip = batch.Clip();
+    TColumnReducer reducer(map, batch);
+    TColumnRuns own;
+    const TColumnRuns &runs = SharedColumnRuns(map, clip, n, sharedX, own);
+    if (runs.First > 0 && runs.First < n)
+        batch.Segment(map.P(runs.First - 1), map.P(runs.First));
+    for (size_t r = 0; r + 1 < runs.Starts.size(); ++r) {
+        const std::int64_t s = runs.Starts[r];
+        const std::int64_t next = runs.Starts[r + 1];
         const std::int64_t e = next - 1;
-        const int x = dir * k;
+        const int x = map.Px(s);
         const QPoint last = map.P(e);
         int lo = 0, hi = 0;
         if (e == s || !reducer.Visible(x)) {
@@ -465,7 +522,6 @@ void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const T
         }
         if (next < n)
             batch.Segment(last, map.P(next));
-        s = next;
     }
 }
 
@@ -556,7 +612,8 @@ void DrawSegments(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, con
 }
 
 void DrawReduced(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, const double *y,
-                 int count, const TRect &clip, const TSeriesSummary *summary)
+                 int count, const TRect &clip, const TSeriesSummary *summary,
+                 const std::shared_ptr<const double[]> &sharedX)
 {
     if (count < 2)
         return;
@@ -573,7 +630,7 @@ void DrawReduced(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, cons
         direct = nullptr;
     TLineBatch batch(area, direct != nullptr);
     if (summary && summary->Count() == count && summary->XNonDecreasing())
-        ReduceSorted(map, batch, count, *summary);
+        ReduceSorted(map, batch, count, *summary, sharedX);
     else
         ReduceUnsorted(map, batch, count);
     if (!batch.Lines().empty()) {
@@ -589,12 +646,13 @@ void DrawReduced(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, cons
 }
 
 void DrawLine(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, const double *y,
-              int count, const TRect &clip, const TSeriesSummary *summary)
+              int count, const TRect &clip, const TSeriesSummary *summary,
+              const std::shared_ptr<const double[]> &sharedX)
 {
     if (canvas.Pen().Style == psClear)
         return;
     if (CanReduce(canvas.Pen()))
-        DrawReduced(canvas, xs, ys, x, y, count, clip, summary);
+        DrawReduced(canvas, xs, ys, x, y, count, clip, summary, sharedX);
     else
         DrawSegments(canvas, xs, ys, x, y, count, &clip);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TCanvas;
@@ -104,12 +105,16 @@ void DrawSegments(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, con
 // else one pass over the points reduces runs of points in the same column.
 // Pixels outside clip may be left out: pass the rectangle the canvas is
 // clipped to (the plot field).
+// sharedX, when it holds x: an array nobody writes, whose column runs are
+// then found once for every series that shares it.
 void DrawReduced(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, const double *y,
-                 int count, const TRect &clip, const TSeriesSummary *summary);
+                 int count, const TRect &clip, const TSeriesSummary *summary,
+                 const std::shared_ptr<const double[]> &sharedX = {});
 
 // DrawReduced when the canvas pen allows it, otherwise DrawSegments; nothing
 // for the clear pen style.
 void DrawLine(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, const double *y,
-              int count, const TRect &clip, const TSeriesSummary *summary);
+              int count, const TRect &clip, const TSeriesSummary *summary,
+              const std::shared_ptr<const double[]> &sharedX = {});
 
 } // namespace SeriesRaster

@@ -82,7 +82,8 @@ void Tgw_XYLine::Draw()
     if (lineWanted && LineAttr()->Style() != psClear) {
         LineAttr()->ApplyToPen(canvas.Pen());
         canvas.Brush().Style = bsClear;
-        SeriesRaster::DrawLine(canvas, xs, ys, XValues(), YValues(), count, plot->FieldRect(), CurrentSummary());
+        SeriesRaster::DrawLine(canvas, xs, ys, XValues(), YValues(), count, plot->FieldRect(), CurrentSummary(),
+                               SharedXValues());
     }
     if (m_pointAttr->Visible())
         DrawSymbols(canvas, xs, ys);

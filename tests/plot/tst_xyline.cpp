@@ -223,28 +223,43 @@ void TestXYLine::reducedEqualsEverySegment()
         p->BottomAxis()->SetMinMax(xMin, xMax);
         p->LeftAxis()->SetMinMax(-120, 120);
     }
-    Tgw_XYLine reduced;
-    ExactLine exact;
+    // Two curves over one shared array of X, as the viewer's channels are.
+    auto xs = std::make_shared_for_overwrite<double[]>(size_t(points));
+    std::shared_ptr<double[]> ys[2] = {std::make_shared_for_overwrite<double[]>(size_t(points)),
+                                       std::make_shared_for_overwrite<double[]>(size_t(points))};
     QRandomGenerator rng(11);
-    double y = 0;
-    for (int i = 0; i < points; ++i) {
-        y += rng.generateDouble() * 10 - 5;
-        if (rng.bounded(500) == 0)
-            y = rng.bounded(2) ? 1e9 : -1e9; // spikes far off the canvas
-        else if (std::abs(y) > 1e6)
-            y = 0;
-        const double x = sortedX ? i : (i + rng.generateDouble() * 40 - 20);
-        reduced.AddXY(x, y);
-        exact.AddXY(x, y);
+    for (int c = 0; c < 2; ++c) {
+        double y = 0;
+        for (int i = 0; i < points; ++i) {
+            y += rng.generateDouble() * 10 - 5;
+            if (rng.bounded(500) == 0)
+                y = rng.bounded(2) ? 1e9 : -1e9; // spikes far off the canvas
+            else if (std::abs(y) > 1e6)
+                y = 0;
+            ys[c][size_t(i)] = y;
+            if (c == 0)
+                xs[size_t(i)] = sortedX ? i : (i + rng.generateDouble() * 40 - 20);
+        }
     }
-    for (Tgw_XYLine *l : {static_cast<Tgw_XYLine *>(&reduced), static_cast<Tgw_XYLine *>(&exact)})
-        l->LineAttr()->SetColor(colors::clLime);
-    reduced.SetPlot(a.get());
-    exact.SetPlot(b.get());
-    const QImage ia = Render(*a);
-    const QImage ib = Render(*b);
-    QVERIFY(CountInField(ib, b->FieldRect(), kLime) > 0);
-    QCOMPARE(ia, ib);
+    Tgw_XYLine reduced[2];
+    ExactLine exact[2];
+    const TColor colours[2] = {colors::clLime, colors::clRed};
+    for (int c = 0; c < 2; ++c) {
+        reduced[c].SetPoints(xs, ys[c], points);
+        for (int i = 0; i < points; ++i)
+            exact[c].AddXY(xs[size_t(i)], ys[c][size_t(i)]);
+        reduced[c].LineAttr()->SetColor(colours[c]);
+        exact[c].LineAttr()->SetColor(colours[c]);
+        reduced[c].SetPlot(a.get());
+        exact[c].SetPlot(b.get());
+    }
+    QCOMPARE(Render(*a), Render(*b));
+    QVERIFY(CountInField(Render(*b), b->FieldRect(), kLime) > 0);
+    // A pan maps the same points to other columns: nothing found before may be reused.
+    const double pan = (xMax - xMin) * 0.07;
+    for (Tgw_XYPlot *p : {a.get(), b.get()})
+        p->BottomAxis()->SetMinMax(xMin + pan, xMax + pan);
+    QCOMPARE(Render(*a), Render(*b));
 }
 
 void TestXYLine::inactiveOrBesideTheRangeDrawsNothing()
