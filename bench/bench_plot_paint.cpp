@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
 namespace {
 
 struct PlotFixture {
@@ -54,6 +56,21 @@ void BM_UncoverPartCopiesBitmap(benchmark::State &state)
     }
 }
 BENCHMARK(BM_UncoverPartCopiesBitmap)->Unit(benchmark::kMicrosecond);
+
+// The floor of any whole-window uncover: one plain copy of the bitmap's bytes.
+void BM_BareImageCopy(benchmark::State &state)
+{
+    QImage source(1000, 600, QImage::Format_RGB32);
+    QImage target(1000, 600, QImage::Format_RGB32);
+    source.fill(Qt::black); // untouched pages would all read the one zero page
+    target.fill(Qt::white);
+    for (auto _ : state) {
+        std::memcpy(target.bits(), source.constBits(), size_t(source.sizeInBytes()));
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BareImageCopy)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
