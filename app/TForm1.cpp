@@ -120,7 +120,11 @@ TForm1::TForm1(QWidget *parent)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The model reads grid_, which dies before the child widgets do.
+    delete gridModel_;
+}
 
 void TForm1::CreateComponents()
 {
