@@ -45,7 +45,8 @@ public:
     // becomes the program's own ini name.
     void Loaded();
 
-    // At most MaxValueLength characters; `def` when the file, section or key is missing.
+    // At most MaxValueLength characters; `def` when the file, section or key is
+    // missing. Only these two apply Fence; the typed values are never enclosed.
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
     void WriteString(const QString &section, const QString &key, const QString &value);
     // Stored as "0x" and eight upper-case hex digits; reads drop the first two
