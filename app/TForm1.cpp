@@ -9,6 +9,7 @@
 #include "OwnerDrawDelegate.h"
 #include "QmvError.h"
 #include "TStatusBar.h"
+#include "Tgw_ImageMarker.h"
 #include "Tgw_LineAttr.h"
 #include "Tgw_XYLine.h"
 #include "Tgw_XYPlot.h"
@@ -247,6 +248,11 @@ void TForm1::CreateComponents()
     XYPlot1->setFocusPolicy(Qt::TabFocus);
     XYPlot1->OnAxisZoom = [this](Tgw_Axis *a, double &lo, double &hi, bool &can) { XYPlot1AxisZoom(a, lo, hi, can); };
     XYPlot1->OnGetTickLabel = [this](Tgw_Axis *a, int n, double v, QString &ls) { XYPlot1GetTickLabel(a, n, v, ls); };
+    XYPlot1->OnMouseMove = [this](Tgw_XYPlot *, TShiftState s, int x, int y) { XYPlot1MouseMove(s, x, y); };
+    XYPlot1->OnMouseUp = [this](Tgw_XYPlot *, Qt::MouseButton b, TShiftState s, int x, int y) {
+        XYPlot1MouseUp(b, s, x, y);
+    };
+    CreateMarkers();
     CreateSeries();
     XYPlot1->setToolTip(QStringLiteral(
         "ｸﾘｯｸで区間作成。右ｸﾘｯｸで区間解除。[Shift]+ﾄﾞﾗｯｸﾞ=ｽﾞｰﾑ。[Shift]+ｸﾘｯｸ=ｽﾞｰﾑ解除。[Ctrl]+ﾄﾞﾗｯｸﾞ=移動。"));
@@ -267,6 +273,7 @@ void TForm1::CreateComponents()
     PageControl1->addTab(TabSheet2, QStringLiteral("区間データ"));
     PageControl1->setCurrentWidget(TabSheet2);
     right->addWidget(PageControl1);
+    CreateIntervalPage();
 
     StringGrid1 = new QTableView(TabSheet1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -539,10 +546,6 @@ void TForm1::LoadSettingsFile(const QString &path)
     dialogs::ShowMessage(QStringLiteral("%1: 設定ファイルの読み込みは、この版ではまだできません。").arg(path), this);
 }
 
-void TForm1::UpdateMarkerReadouts() {}
-
-void TForm1::UpdateIntervalData() {}
-
 void TForm1::Button4Click() {}
 
 void TForm1::Button3Click()
@@ -561,8 +564,10 @@ void TForm1::XYPlot1AxisZoom(Tgw_Axis *, double &, double &, bool &) {}
 
 void TForm1::XYPlot1GetTickLabel(Tgw_Axis *, int, double, QString &)
 {
+    // The A and B pictures stay at half height after every zoom, pan or autoscale.
     const Tgw_Axis *left = XYPlot1->LeftAxis();
-    MarkerPictureY = (left->Min() + left->Max()) / 2;
+    iMarkA->SetY((left->Min() + left->Max()) / 2);
+    iMarkB->SetY((left->Min() + left->Max()) / 2);
 }
 
 void TForm1::Open1Click()

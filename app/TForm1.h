@@ -2,6 +2,8 @@
 
 #include "ChannelTable.h"
 #include "GridStore.h"
+#include "IntervalReadouts.h"
+#include "ShiftState.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -11,6 +13,7 @@ class HintFilter;
 class QAction;
 class QFileDialog;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -23,6 +26,9 @@ class TStatusBar;
 class Tgw_XYPlot;
 class Tgw_Axis;
 class Tgw_XYLine;
+class Tgw_LineMarker;
+class Tgw_ImageMarker;
+class TSciLabel;
 
 // The main window of the viewer. Components carry the names of the stored
 // design as objectName; handlers are named after component and event.
@@ -51,8 +57,8 @@ public:
     QObject *FindComponent(const QString &name) const;
     // The series of channel n ("Line" and n), or null.
     Tgw_XYLine *FindSeries(int n) const;
-    // Where the A and B pictures stand vertically: the middle of the left axis range.
-    double MarkerPictureY = 5.1125;
+    // Statistics of the active channel between the marker times t1 < t2.
+    void ComputeIntervalStats(double t1, double t2);
 
     // --- handlers --------------------------------------------------------------
     void FormCreate();
@@ -72,6 +78,8 @@ public:
     void ListBox1DrawItem(QPainter &canvas, int index, const QRect &rect, int state);
     void XYPlot1AxisZoom(Tgw_Axis *sender, double &min, double &max, bool &canZoom);
     void XYPlot1GetTickLabel(Tgw_Axis *sender, int labelNum, double labelVal, QString &ls);
+    void XYPlot1MouseMove(TShiftState shift, int x, int y);
+    void XYPlot1MouseUp(Qt::MouseButton button, TShiftState shift, int x, int y);
     // The dropped-files message: the first path only.
     void DropFiles(const QStringList &paths);
 
@@ -104,6 +112,25 @@ public:
     QAction *About1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
 
+    // Markers on the plot: zero lines, the interval ends and their pictures.
+    Tgw_LineMarker *YAxis = nullptr;
+    Tgw_LineMarker *XAxis = nullptr;
+    Tgw_LineMarker *MarkA = nullptr;
+    Tgw_LineMarker *MarkB = nullptr;
+    Tgw_ImageMarker *iMarkA = nullptr;
+    Tgw_ImageMarker *iMarkB = nullptr;
+    // The page "区間データ": value labels and their captions.
+    QLabel *Label10 = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QLabel *Label16 = nullptr, *Label17 = nullptr, *Label18 = nullptr, *Label19 = nullptr;
+    QGroupBox *GroupBox3 = nullptr;
+    QLabel *Label20 = nullptr, *Label21 = nullptr, *Label22 = nullptr;
+    TSciLabel *SciLabel4 = nullptr, *SciLabel5 = nullptr, *SciLabel6 = nullptr;
+    QLabel *Label23 = nullptr, *Label2 = nullptr, *Label24 = nullptr;
+    QLabel *Label13 = nullptr, *Label14 = nullptr, *Label15 = nullptr;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -119,6 +146,8 @@ private:
     void SelectItem(int index);
     TColor SeriesColor(int channel) const;
     void CreateSeries();
+    void CreateMarkers();
+    void CreateIntervalPage();
 
     // Extents of the time column last given to a curve, shared by all channels.
     struct TimeExtents {
@@ -128,6 +157,7 @@ private:
     } timeExtents_;
 
     GridStore grid_;
+    readouts::TimeLookup timeLookup_;
     GridModel *gridModel_ = nullptr;
     HintFilter *hintFilter_ = nullptr;
     bool shown_ = false;

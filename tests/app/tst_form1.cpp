@@ -3,6 +3,7 @@
 #include "TApplication.h"
 #include "TForm1.h"
 #include "TStatusBar.h"
+#include "Tgw_ImageMarker.h"
 #include "Tgw_LineAttr.h"
 #include "Tgw_XYLine.h"
 #include "Tgw_XYPlot.h"
@@ -569,7 +570,8 @@ void TestForm1::autoScaleFitsOnce()
     QCOMPARE(f.XYPlot1->RightAxis()->Max(), 10.0);
     // The picture markers' height follows the left range when labels are asked for.
     f.XYPlot1->grab();
-    QCOMPARE(f.MarkerPictureY, (left->Min() + left->Max()) / 2);
+    QCOMPARE(f.iMarkA->Y(), (left->Min() + left->Max()) / 2);
+    QCOMPARE(f.iMarkB->Y(), (left->Min() + left->Max()) / 2);
 
     f.ChannelTable[1].FPower = 3.0;
     f.RebuildChannel(1);

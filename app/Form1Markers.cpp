@@ -1,0 +1,251 @@
+// The interval markers A and B and the readouts of the page "区間データ".
+
+#include "TForm1.h"
+
+#include "IntervalReadouts.h"
+#include "NumberText.h"
+#include "TSciLabel.h"
+#include "TStatusBar.h"
+#include "Tgw_ImageMarker.h"
+#include "Tgw_LineMarker.h"
+#include "Tgw_XYPlot.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+// The marker pictures live in the library's resources, which a static library
+// must register itself.
+static void InitMarkerResources()
+{
+    Q_INIT_RESOURCE(qmvozo);
+}
+
+namespace {
+
+Tgw_LineMarker *MakeLineMarker(QObject *owner, Tgw_XYPlot *plot, const char *name, TColor color,
+                               Tgw_LMOrientation orientation, bool visible)
+{
+    auto *m = new Tgw_LineMarker(owner);
+    m->setObjectName(QLatin1String(name));
+    m->SetPen(TPen{color, psSolid, 1, pmCopy});
+    m->SetOrientation(orientation);
+    m->SetVisible(visible);
+    m->SetWhenDraw(dmBeforeSeries);
+    m->SetPlot(plot);
+    return m;
+}
+
+Tgw_ImageMarker *MakeImageMarker(QObject *owner, Tgw_XYPlot *plot, const char *name, const QString &picture)
+{
+    auto *m = new Tgw_ImageMarker(owner);
+    m->setObjectName(QLatin1String(name));
+    m->SetPicture(QImage(picture).convertToFormat(QImage::Format_RGB32));
+    m->SetStretchX(1.0);
+    m->SetStretchY(1.0);
+    m->SetVisible(false);
+    m->SetWhenDraw(dmBeforeSeries);
+    m->SetPlot(plot);
+    return m;
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption = {})
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse); // readouts are copied into reports
+    return l;
+}
+
+} // namespace
+
+void TForm1::CreateMarkers()
+{
+    InitMarkerResources();
+    YAxis = MakeLineMarker(this, XYPlot1, "YAxis", colors::clWhite, loVertical, true);
+    XAxis = MakeLineMarker(this, XYPlot1, "XAxis", colors::clWhite, loHorizontal, true);
+    MarkA = MakeLineMarker(this, XYPlot1, "MarkA", colors::clLime, loVertical, false);
+    MarkA->SetBrush(TBrush{colors::clWhite, bsClear});
+    MarkB = MakeLineMarker(this, XYPlot1, "MarkB", colors::clLime, loVertical, false);
+    iMarkA = MakeImageMarker(this, XYPlot1, "iMarkA", QStringLiteral(":/markA.xpm"));
+    iMarkB = MakeImageMarker(this, XYPlot1, "iMarkB", QStringLiteral(":/markB.xpm"));
+}
+
+void TForm1::CreateIntervalPage()
+{
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPixelSize(15);
+    TabSheet2->setFont(f);
+
+    auto *page = new QGridLayout(TabSheet2);
+    page->setContentsMargins(6, 4, 6, 4);
+    page->setHorizontalSpacing(6);
+    page->setVerticalSpacing(2);
+    Label10 = MakeLabel(TabSheet2, "Label10");
+    page->addWidget(Label10, 0, 0, 1, 2);
+
+    // One group box of "caption  value" rows.
+    const auto group = [&](const char *name, const QString &title) {
+        auto *g = new QGroupBox(title, TabSheet2);
+        g->setObjectName(QLatin1String(name));
+        auto *grid = new QGridLayout(g);
+        grid->setContentsMargins(6, 2, 6, 4);
+        grid->setHorizontalSpacing(2);
+        grid->setVerticalSpacing(2);
+        grid->setColumnStretch(2, 1);
+        return std::pair(g, grid);
+    };
+    const auto row = [](QGridLayout *grid, int r, QWidget *caption, QWidget *eq, QLabel *value) {
+        grid->addWidget(caption, r, 0);
+        if (eq)
+            grid->addWidget(eq, r, 1);
+        grid->addWidget(value, r, 2);
+        value->setMinimumWidth(80);
+    };
+
+    auto [g1, l1] = group("GroupBox1", QStringLiteral(" [A] "));
+    GroupBox1 = g1;
+    Label4 = MakeLabel(g1, "Label4", QStringLiteral("T = "));
+    Label5 = MakeLabel(g1, "Label5");
+    Label6 = MakeLabel(g1, "Label6", QStringLiteral("Value = "));
+    Label7 = MakeLabel(g1, "Label7");
+    row(l1, 0, Label4, nullptr, Label5);
+    row(l1, 1, Label6, nullptr, Label7);
+
+    auto [g2, l2] = group("GroupBox2", QStringLiteral(" [B] "));
+    GroupBox2 = g2;
+    Label16 = MakeLabel(g2, "Label16", QStringLiteral("T = "));
+    Label17 = MakeLabel(g2, "Label17");
+    Label18 = MakeLabel(g2, "Label18", QStringLiteral("Value = "));
+    Label19 = MakeLabel(g2, "Label19");
+    row(l2, 0, Label16, nullptr, Label17);
+    row(l2, 1, Label18, nullptr, Label19);
+
+    auto [g3, l3] = group("GroupBox3", QStringLiteral(" 区間データ "));
+    GroupBox3 = g3;
+    const auto sci = [&](const char *name, const QString &caption) {
+        auto *s = new TSciLabel(g3);
+        s->setObjectName(QLatin1String(name));
+        s->SetSubSize(8);
+        s->SetSuperSize(10);
+        s->SetCaption(caption);
+        return s;
+    };
+    Label20 = MakeLabel(g3, "Label20", QStringLiteral("ΔT"));
+    Label21 = MakeLabel(g3, "Label21", QStringLiteral("= "));
+    Label22 = MakeLabel(g3, "Label22");
+    SciLabel4 = sci("SciLabel4", QStringLiteral("V_MAX@"));
+    Label23 = MakeLabel(g3, "Label23", QStringLiteral("= "));
+    Label13 = MakeLabel(g3, "Label13");
+    SciLabel5 = sci("SciLabel5", QStringLiteral("V_MIN@"));
+    Label2 = MakeLabel(g3, "Label2", QStringLiteral("= "));
+    Label14 = MakeLabel(g3, "Label14");
+    SciLabel6 = sci("SciLabel6", QStringLiteral("V_AVE@"));
+    Label24 = MakeLabel(g3, "Label24", QStringLiteral("= "));
+    Label15 = MakeLabel(g3, "Label15");
+    row(l3, 0, Label20, Label21, Label22);
+    row(l3, 1, SciLabel4, Label23, Label13);
+    row(l3, 2, SciLabel5, Label2, Label14);
+    row(l3, 3, SciLabel6, Label24, Label15);
+
+    auto *ab = new QVBoxLayout;
+    ab->setSpacing(2);
+    ab->addWidget(GroupBox1);
+    ab->addWidget(GroupBox2);
+    ab->addStretch(1);
+    page->addLayout(ab, 1, 0);
+    page->addWidget(GroupBox3, 1, 1, Qt::AlignTop);
+    page->setColumnStretch(1, 1); // the interval box takes the page's width
+    page->setRowStretch(1, 1);
+}
+
+void TForm1::XYPlot1MouseMove(TShiftState, int x, int y)
+{
+    if (SampleInterval == 0)
+        return;
+    const double tx = readouts::Snap(XYPlot1->BottomAxis()->PixelToValue(x), SampleInterval);
+    const double ty = readouts::Snap(XYPlot1->LeftAxis()->PixelToValue(y), SampleInterval);
+    StatusBar1->SetPanelText(1, QStringLiteral("X=") + readouts::Text(tx) + QStringLiteral("   Y=") + readouts::Text(ty));
+}
+
+void TForm1::XYPlot1MouseUp(Qt::MouseButton button, TShiftState shift, int x, int)
+{
+    // Shift and Ctrl gestures belong to the plot's zoom and pan.
+    if (SampleInterval == 0 || DataFileName.isEmpty() || (shift & (shift::ssCtrl | shift::ssShift)))
+        return;
+    if (button == Qt::LeftButton) {
+        // The first click sets A, every further one moves B.
+        const bool toA = !MarkA->Visible();
+        Tgw_LineMarker *line = toA ? MarkA : MarkB;
+        Tgw_ImageMarker *picture = toA ? iMarkA : iMarkB;
+        line->SetPosition(readouts::Snap(XYPlot1->BottomAxis()->PixelToValue(x), SampleInterval));
+        picture->SetX(line->Position());
+        picture->SetY((XYPlot1->LeftAxis()->Min() + XYPlot1->LeftAxis()->Max()) / 2);
+        line->SetVisible(true);
+        picture->SetVisible(true);
+    } else if (button == Qt::RightButton) {
+        // B goes first, then A.
+        const bool fromB = MarkB->Visible();
+        (fromB ? MarkB : MarkA)->SetVisible(false);
+        (fromB ? iMarkB : iMarkA)->SetVisible(false);
+    }
+    UpdateMarkerReadouts();
+    UpdateIntervalData();
+}
+
+void TForm1::UpdateMarkerReadouts()
+{
+    const int ch = SelectedIndex() + 1;
+    const double power = ChannelTable[size_t(std::clamp(ch, 0, kChannelCount))].FPower;
+    const auto readout = [&](const Tgw_LineMarker *mark, QLabel *time, QLabel *value) {
+        const std::string text = FormatNumber(mark->Position());
+        time->setText(QString::fromLatin1(text));
+        value->setText(readouts::ValueAtTime(grid_, timeLookup_, ch, power, text));
+    };
+    if (MarkA->Visible()) {
+        readout(MarkA, Label5, Label7);
+    } else {
+        Label5->clear();
+        Label7->clear();
+    }
+    if (MarkB->Visible()) {
+        readout(MarkB, Label17, Label19);
+    } else {
+        for (QLabel *l : {Label13, Label14, Label15, Label17, Label19, Label22})
+            l->clear();
+    }
+}
+
+void TForm1::UpdateIntervalData()
+{
+    if (!MarkA->Visible() || !MarkB->Visible())
+        return;
+    // The labels hold the marker times as shown.
+    const double tA = ParseNumber(Label5->text()).value_or(0.0);
+    const double tB = ParseNumber(Label17->text()).value_or(0.0);
+    const double d = tB - tA;
+    Label22->setText(readouts::Text(d));
+    if (d == 0) {
+        Label13->setText(Label7->text());
+        Label14->setText(Label7->text());
+        Label15->setText(readouts::Null);
+    } else if (d > 0) {
+        ComputeIntervalStats(tA, tB);
+    } else {
+        ComputeIntervalStats(tB, tA);
+    }
+}
+
+void TForm1::ComputeIntervalStats(double t1, double t2)
+{
+    const int ch = SelectedIndex() + 1;
+    const double power = ChannelTable[size_t(std::clamp(ch, 0, kChannelCount))].FPower;
+    const readouts::IntervalStats s = readouts::ComputeIntervalStats(grid_, timeLookup_, ch, power, t1, t2);
+    Label13->setText(s.Max);
+    Label14->setText(s.Min);
+    Label15->setText(s.Ave);
+}
