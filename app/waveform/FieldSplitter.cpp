@@ -1,21 +1,20 @@
 #include "FieldSplitter.h"
 
-#include <cstring>
-
 namespace fields {
 
 Line NextLine(const char *p, const char *bufEnd)
 {
-    const size_t n = size_t(bufEnd - p);
-    const char *lf = static_cast<const char *>(std::memchr(p, '\n', n));
-    const char *stop = lf ? lf : bufEnd;
-    const char *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(stop - p)));
-    if (cr) {
-        const char *next = (cr + 1 < bufEnd && cr[1] == '\n') ? cr + 2 : cr + 1;
-        return {p, cr, next};
+    // One pass to the first break of either kind: looking for LF first would scan
+    // to the end of the buffer on every line of a file that breaks with CR only.
+    for (const char *q = p; q < bufEnd; ++q) {
+        const char c = *q;
+        if ((unsigned char)c > '\r')
+            continue;
+        if (c == '\n')
+            return {p, q, q + 1};
+        if (c == '\r')
+            return {p, q, (q + 1 < bufEnd && q[1] == '\n') ? q + 2 : q + 1};
     }
-    if (lf)
-        return {p, lf, lf + 1};
     return {p, bufEnd, bufEnd};
 }
 

@@ -74,6 +74,10 @@ private slots:
     void splitFields();
     void lineEnds_data();
     void lineEnds();
+    void nextLine_data();
+    void nextLine();
+    void slowRowsWithEveryLineEnd_data();
+    void slowRowsWithEveryLineEnd();
     void wholeRecording();
     void magicLine_data();
     void magicLine();
@@ -86,6 +90,8 @@ private slots:
     void failures();
     void zeroByteEndsText();
     void hugeAnnouncedRowCount();
+    void shortFileQuotesAnnouncedCount_data();
+    void shortFileQuotesAnnouncedCount();
     void withoutNamesLine();
     void reloadReplacesAndKeeps();
     void readsFromDisk();
@@ -156,6 +162,70 @@ void TestLoader::lineEnds()
     last.Run(bytes, blockSize);
     QVERIFY2(last.error.isEmpty(), qPrintable(last.error));
     QCOMPARE(last.Cell(2, 4), QStringLiteral("32"));
+}
+
+void TestLoader::nextLine_data()
+{
+    QTest::addColumn<QByteArray>("buffer");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("rest");
+    QTest::newRow("CR LF") << QByteArray("ab\r\ncd\r\n") << QByteArray("ab") << QByteArray("cd\r\n");
+    QTest::newRow("LF") << QByteArray("ab\ncd\n") << QByteArray("ab") << QByteArray("cd\n");
+    QTest::newRow("CR") << QByteArray("ab\rcd\r") << QByteArray("ab") << QByteArray("cd\r");
+    // The first break wins, whichever kind comes later.
+    QTest::newRow("CR before LF") << QByteArray("ab\rcd\nef") << QByteArray("ab") << QByteArray("cd\nef");
+    QTest::newRow("LF before CR") << QByteArray("ab\ncd\ref") << QByteArray("ab") << QByteArray("cd\ref");
+    QTest::newRow("LF CR is two breaks") << QByteArray("ab\n\rcd") << QByteArray("ab") << QByteArray("\rcd");
+    QTest::newRow("empty line") << QByteArray("\rcd") << QByteArray("") << QByteArray("cd");
+    QTest::newRow("CR last byte") << QByteArray("ab\r") << QByteArray("ab") << QByteArray("");
+    QTest::newRow("no break") << QByteArray("a,\"b\"") << QByteArray("a,\"b\"") << QByteArray("");
+    QTest::newRow("control bytes are no break") << QByteArray("a\tb\x0b\x0c\x0e\rc") << QByteArray("a\tb\x0b\x0c\x0e")
+                                                << QByteArray("c");
+}
+
+void TestLoader::nextLine()
+{
+    QFETCH(QByteArray, buffer);
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, rest);
+    const char *b = buffer.constData();
+    const fields::Line l = fields::NextLine(b, b + buffer.size());
+    QCOMPARE(QByteArray(l.begin, l.end - l.begin), line);
+    QCOMPARE(QByteArray(l.next, b + buffer.size() - l.next), rest);
+}
+
+void TestLoader::slowRowsWithEveryLineEnd_data()
+{
+    QTest::addColumn<QByteArray>("eol");
+    QTest::addColumn<qint64>("blockSize");
+    for (qint64 block : {qint64(3), qint64(64), qint64(4 << 20)}) {
+        QTest::addRow("CR LF, block %lld", block) << QByteArray("\r\n") << block;
+        QTest::addRow("LF, block %lld", block) << QByteArray("\n") << block;
+        QTest::addRow("CR, block %lld", block) << QByteArray("\r") << block;
+    }
+}
+
+// Rows that leave the plain-number path, many in a row, are split at the same
+// line ends whatever the file breaks its lines with.
+void TestLoader::slowRowsWithEveryLineEnd()
+{
+    QFETCH(QByteArray, eol);
+    QFETCH(qint64, blockSize);
+    const QStringList kinds = {QStringLiteral("%1, %2, %3"), QStringLiteral("%1,\"%2\",\"%3\""),
+                               QStringLiteral("%1,,%2,%3"), QStringLiteral("%1,+%2,%3")};
+    const int rows = 40;
+    QStringList lines = Recording(2, rows);
+    for (int i = 0; i < rows; ++i)
+        lines[7 + i] = kinds[i % kinds.size()].arg(i).arg(i * 10 + 1).arg(i * 10 + 2);
+    Load l;
+    l.Run(Bytes(lines, eol), blockSize);
+    QVERIFY2(l.error.isEmpty(), qPrintable(l.error));
+    for (int i = 0; i < rows; ++i) {
+        const QString plus = i % kinds.size() == 3 ? QStringLiteral("+") : QString();
+        QCOMPARE(l.Cell(0, i + 1), FormatNumberQ(i * 0.5));
+        QCOMPARE(l.Cell(1, i + 1), plus + QString::number(i * 10 + 1));
+        QCOMPARE(l.Cell(2, i + 1), QString::number(i * 10 + 2));
+    }
 }
 
 void TestLoader::wholeRecording()
@@ -380,6 +450,45 @@ void TestLoader::hugeAnnouncedRowCount()
     // Never more rows than the rest of the file could hold; the three real rows are there.
     QVERIFY(l.grid.RowCount() <= bytes.size() + 2);
     QCOMPARE(l.Cell(2, 3), QStringLiteral("22"));
+}
+
+void TestLoader::shortFileQuotesAnnouncedCount_data()
+{
+    QTest::addColumn<QString>("announced");
+    QTest::addColumn<QByteArray>("tail"); // after the three data lines
+    QTest::newRow("a few more") << QStringLiteral("5") << QByteArray();
+    QTest::newRow("more than the file holds") << QStringLiteral("2000000000") << QByteArray();
+    QTest::newRow("more than a grid holds") << QStringLiteral("9000000000") << QByteArray();
+    // Whatever follows a zero byte is no text, however far the blocks have read.
+    const QByteArray zero(1, '\0');
+    QTest::newRow("zero byte, lines after it")
+        << QStringLiteral("2000000000") << zero + "3,31,32\r\n4,41,42\r\n" + QByteArray(300, '\n');
+    QTest::newRow("zero byte, a few more") << QStringLiteral("5") << zero + "3,31,32\r\n4,41,42\r\n";
+}
+
+void TestLoader::shortFileQuotesAnnouncedCount()
+{
+    QFETCH(QString, announced);
+    QFETCH(QByteArray, tail);
+    QStringList lines = Recording(2, 3);
+    lines[4] = QStringLiteral("ﾃﾞｰﾀ数:,") + announced;
+    const QByteArray bytes = Bytes(lines) + tail;
+    const QString message = QStringLiteral("%1 行の予定が 3 行で終わっています").arg(announced);
+    Load whole;
+    whole.Run(bytes);
+    QVERIFY2(whole.error.contains(message), qPrintable(whole.error));
+    QVERIFY(whole.grid.RowCount() <= bytes.size() + 2); // the memory a row count costs stays bounded
+    QCOMPARE(whole.Cell(2, 3), QStringLiteral("22"));
+    QCOMPARE(whole.Cell(0, 4), QString());
+    // The same result read in blocks of any size.
+    for (qint64 block : {qint64(1), qint64(2), qint64(7), qint64(64), qint64(bytes.size() - tail.size() + 1)}) {
+        Load l;
+        l.Run(bytes, block);
+        QCOMPARE(l.error, whole.error);
+        QCOMPARE(l.grid.RowCount(), whole.grid.RowCount());
+        QCOMPARE(l.Cell(2, 3), QStringLiteral("22"));
+        QCOMPARE(l.Cell(0, 4), QString());
+    }
 }
 
 void TestLoader::withoutNamesLine()
