@@ -95,6 +95,7 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
     // Header: the time factor is taken from the first interval entry of the header list.
     std::vector<std::string> headerFields;
     std::optional<double> timeFactor;
+    std::optional<long long> announcedRows; // as the file wrote it, before any cap
     bool dataStarts = false;
     while (!dataStarts) {
         if (!source.Next(line))
@@ -133,6 +134,7 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             if (!n || *n < 0)
                 throw QmvError(QStringLiteral("データ数 '%1' は有効な数ではありません。").arg(Text(text)));
             // No more rows than the rest of the file can hold lines: the load stops at its end anyway.
+            announcedRows = *n;
             const long long rows = std::min({*n, source.BytesLeft() + 1, (long long)(INT_MAX - 1)});
             grid.SetRowCount(int(rows) + 1);
         } else if (Equals(key, keys.names)) {
@@ -162,7 +164,7 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             end = source.CompleteEnd();
             if (p == end)
                 throw QmvError(QStringLiteral("データ行が足りません。%1 行の予定が %2 行で終わっています。")
-                                   .arg(rows - 1)
+                                   .arg(announcedRows.value_or(rows - 1))
                                    .arg(i - 1));
         }
         double index = 0;

@@ -46,6 +46,7 @@ bool LineSource::Refill()
         throw QmvError(QStringLiteral("ファイルを読み込めません。%1").arg(in_.errorString()));
     const char *fresh = buf_.data() + filled_;
     filled_ += size_t(got);
+    read_ = filled_;
     if (const void *nul = std::memchr(fresh, 0, size_t(got))) {
         filled_ = size_t(static_cast<const char *>(nul) - buf_.data());
         eof_ = true;
@@ -76,5 +77,5 @@ bool LineSource::Next(fields::Line &line)
 qint64 LineSource::BytesLeft() const
 {
     const qint64 unread = in_.isSequential() ? in_.bytesAvailable() : in_.size() - in_.pos();
-    return qint64(filled_ - pos_) + std::max<qint64>(unread, 0);
+    return qint64(read_ - pos_) + std::max<qint64>(unread, 0);
 }

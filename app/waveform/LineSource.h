@@ -24,7 +24,9 @@ public:
     const char *CompleteEnd() const { return buf_.data() + complete_; }
     void SetPos(const char *p) { pos_ = size_t(p - buf_.data()); }
 
-    // Bytes not yet handed out, as far as the device tells; an upper bound of the lines left.
+    // Bytes of the device after the lines handed out, as far as the device tells;
+    // an upper bound of the lines left. Bytes after a zero byte count too, so
+    // that the answer does not depend on how far the blocks have read.
     qint64 BytesLeft() const;
 
 private:
@@ -37,5 +39,6 @@ private:
     size_t pos_ = 0;
     size_t filled_ = 0;
     size_t complete_ = 0;
+    size_t read_ = 0; // bytes read into buf_, those after a zero byte included
     bool eof_ = false;
 };
