@@ -19,6 +19,28 @@ FileDialogHook &TheFileDialogHook()
 QWidget *Parent(QWidget *parent) { return parent ? parent : QApplication::activeWindow(); }
 } // namespace
 
+void SetFilter(QFileDialog &dialog, const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        // Qt matches "*.*" only against names with a dot.
+        for (QString &p : patterns) {
+            p = p.trimmed();
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        }
+        // With the details hidden the dialog shows the text before the last
+        // "(patterns)", so the caption keeps its own "(*.*)".
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty())
+        dialog.selectNameFilter(filters.constFirst());
+}
+
 void SetMessageHook(MessageHook hook) { TheMessageHook() = std::move(hook); }
 void SetFileDialogHook(FileDialogHook hook) { TheFileDialogHook() = std::move(hook); }
 

@@ -23,6 +23,11 @@ void ShowMessage(const QString &text, QWidget *parent = nullptr);
 // The top-level error dialog.
 void ShowError(const QString &text, QWidget *parent = nullptr);
 
+// Sets a dialog's filter from "caption|pattern|caption|pattern..." (patterns
+// separated by ';'). The captions show as written; "*.*" matches every file,
+// also names without a dot. The first filter is selected.
+void SetFilter(QFileDialog &dialog, const QString &filter);
+
 // Runs a configured file dialog; the chosen path, or nullopt when cancelled.
 using FileDialogHook = std::function<std::optional<QString>(QFileDialog &)>;
 void SetFileDialogHook(FileDialogHook hook);

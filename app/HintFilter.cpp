@@ -1,7 +1,23 @@
 #include "HintFilter.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QWidget>
+
+namespace {
+
+// The widget of `w`'s window under a global point; null outside the window.
+QWidget *WidgetAt(QWidget *w, const QPoint &global)
+{
+    QWidget *top = w->window();
+    const QPoint local = top->mapFromGlobal(global);
+    if (!top->rect().contains(local))
+        return nullptr;
+    QWidget *child = top->childAt(local);
+    return child ? child : top;
+}
+
+} // namespace
 
 HintFilter::HintFilter(OnHint onHint, QObject *parent)
     : QObject(parent), onHint_(std::move(onHint))
@@ -19,17 +35,40 @@ QString HintFilter::HintOf(const QWidget *w)
     return {};
 }
 
+void HintFilter::Report(const QString &hint)
+{
+    if (reported_ && hint == current_)
+        return;
+    current_ = hint;
+    reported_ = true;
+    onHint_(hint);
+}
+
 bool HintFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter reaches the widgets under the mouse from the outermost in, and is never
-    // passed on to a parent, so the last one names the control under the mouse.
-    if (event->type() == QEvent::Enter && watched->isWidgetType()) {
-        const QString hint = HintOf(static_cast<QWidget *>(watched));
-        if (!reported_ || hint != current_) {
-            current_ = hint;
-            reported_ = true;
-            onHint_(hint);
-        }
+    if (!watched->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        // Enter alone goes stale: a parent gets none when the mouse comes back to
+        // it from a child. The move may go to a widget that holds the mouse, so
+        // look for the one under the pointer.
+        Report(HintOf(WidgetAt(w, static_cast<QMouseEvent *>(event)->globalPosition().toPoint())));
+        break;
+    case QEvent::Enter:
+        // Enter reaches the widgets under the mouse from the outermost in, so the
+        // last one names the control under the mouse.
+        Report(HintOf(w));
+        break;
+    case QEvent::Leave:
+        // Leave goes from the innermost out, and the widgets entered next (if any)
+        // get their Enter afterwards: until then the mouse is over the parent, and
+        // over nothing once the window itself has been left.
+        Report(w->isWindow() ? QString() : HintOf(w->parentWidget()));
+        break;
+    default:
+        break;
     }
     return false;
 }

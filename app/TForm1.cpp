@@ -44,18 +44,11 @@ const QString kCaptionFormat = QStringLiteral("Qm Vozo - %1");
 const QString kOpenFilter = QStringLiteral(
     "CSVデータファイル(*.PRN)|*.PRN|テキストファイル(*.txt)|*.txt|全てのファイル(*.*)|*.*");
 
-// "description|pattern|description|pattern" as the file dialog lists it.
-QStringList NameFilters(const QString &filter)
+// A title shows "[*]" only when written twice; once it marks where the
+// modified flag goes.
+QString Caption(const QString &name)
 {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString &desc = parts[i];
-        const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << (desc.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')')) ? desc
-                                                                             : desc + QStringLiteral(" (") + pattern + QLatin1Char(')'));
-    }
-    return out;
+    return kCaptionFormat.arg(QString(name).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 QFrame *MakePanel(QWidget *parent, const char *name, QFrame::Shadow bevel, bool framed)
@@ -91,7 +84,7 @@ public:
     void SetDataFileName(const QString &path) override
     {
         form_.DataFileName = path;
-        form_.setWindowTitle(kCaptionFormat.arg(path));
+        form_.setWindowTitle(Caption(path));
     }
     void SetSampleInterval(double seconds) override { form_.SampleInterval = seconds; }
     void AddHeaderLine(const QString &text) override { form_.ListBox1->addItem(text); }
@@ -177,7 +170,7 @@ void TForm1::CreateComponents()
     ListBox1->setToolTip(QStringLiteral("CSVファイル内の、幾つかのデータ。"));
     left->addWidget(ListBox1);
 
-    Panel4 = MakePanel(Panel3, "Panel4", QFrame::Raised, false);
+    Panel4 = MakePanel(Panel3, "Panel4", QFrame::Raised, true);
     Panel4->setFixedHeight(24);
     Label1 = new QLabel(QStringLiteral("波形の選択:"), Panel4);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -349,7 +342,7 @@ void TForm1::FormCreate()
     hintFilter_ = new HintFilter([this](const QString &hint) { ShowHintInStatusBar(hint); }, this);
     qApp->installEventFilter(hintFilter_);
     ResetChannelTable(ChannelTable);
-    setWindowTitle(kCaptionFormat.arg(QStringLiteral("無題")));
+    setWindowTitle(Caption(QStringLiteral("無題")));
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -573,8 +566,7 @@ void TForm1::XYPlot1GetTickLabel(Tgw_Axis *, int, double, QString &)
 void TForm1::Open1Click()
 {
     QFileDialog &dlg = *OpenDialog1;
-    dlg.setNameFilters(NameFilters(kOpenFilter));
-    dlg.selectNameFilter(dlg.nameFilters().constFirst());
+    dialogs::SetFilter(dlg, kOpenFilter);
     dlg.setWindowTitle(QStringLiteral("Kyvoが作成したCSVﾌｧｲﾙを開く"));
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
