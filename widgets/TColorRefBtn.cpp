@@ -1,0 +1,116 @@
+#include "TColorRefBtn.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <qdrawutil.h>
+
+TColorRefBtn::TColorRefBtn(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true); // moves are reported without a button held, too
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    resize(45, 20);
+}
+
+void TColorRefBtn::SetColor(TColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void TColorRefBtn::SetPressed(bool on)
+{
+    if (on == m_pressed)
+        return;
+    m_pressed = on;
+    update();
+}
+
+QRect TColorRefBtn::SwatchRect(QSize client, bool pressed)
+{
+    QRect r = QRect(QPoint(0, 0), client).adjusted(4, 4, -4, -4);
+    if (pressed)
+        r.translate(1, 1);
+    return r;
+}
+
+void TColorRefBtn::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QPalette &pal = palette();
+    const QBrush face = pal.button();
+    qDrawWinButton(&p, rect(), pal, m_pressed, &face);
+    if (!isEnabled())
+        return;
+    const QRect s = SwatchRect();
+    if (s.width() <= 0 || s.height() <= 0)
+        return;
+    // Filled first, then the outline as four strips, so no pixel depends on
+    // how the painter rounds a stroked rectangle.
+    p.fillRect(s.adjusted(1, 1, -1, -1), ToQColor(m_color));
+    const QColor black(Qt::black);
+    p.fillRect(QRect(s.left(), s.top(), s.width(), 1), black);
+    p.fillRect(QRect(s.left(), s.bottom(), s.width(), 1), black);
+    p.fillRect(QRect(s.left(), s.top(), 1, s.height()), black);
+    p.fillRect(QRect(s.right(), s.top(), 1, s.height()), black);
+}
+
+void TColorRefBtn::Press(QMouseEvent *event, bool doubleClick)
+{
+    const QPoint pos = event->position().toPoint();
+    if (OnMouseDown)
+        OnMouseDown(this, event->button(), MakeShiftState(event->modifiers(), event->buttons(), doubleClick), pos.x(), pos.y());
+    SetPressed(true);
+}
+
+void TColorRefBtn::mousePressEvent(QMouseEvent *event)
+{
+    // Accepted, so that the release comes back here wherever it happens.
+    if (event->button() == Qt::LeftButton)
+        m_clickArmed = true;
+    Press(event, false);
+}
+
+void TColorRefBtn::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The press of a double click does not arm another click.
+    if (event->button() == Qt::LeftButton && OnDblClick) {
+        const QPointer<TColorRefBtn> self(this);
+        OnDblClick(this);
+        if (!self)
+            return;
+    }
+    Press(event, true);
+}
+
+void TColorRefBtn::mouseMoveEvent(QMouseEvent *event)
+{
+    if (OnMouseMove) {
+        const QPoint pos = event->position().toPoint();
+        OnMouseMove(this, MakeShiftState(event->modifiers(), event->buttons()), pos.x(), pos.y());
+    }
+}
+
+void TColorRefBtn::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const bool left = event->button() == Qt::LeftButton;
+    const bool click = left && m_clickArmed && rect().contains(pos);
+    if (left)
+        m_clickArmed = false;
+    // A handler may open a modal dialog, during which the button may go away.
+    const QPointer<TColorRefBtn> self(this);
+    if (OnMouseUp)
+        OnMouseUp(this, event->button(), MakeShiftState(event->modifiers(), event->buttons()), pos.x(), pos.y());
+    if (self && click) {
+        if (OnClick)
+            OnClick(this);
+        if (self)
+            emit clicked();
+    }
+    if (self)
+        SetPressed(false);
+}
