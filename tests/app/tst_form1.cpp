@@ -10,7 +10,9 @@
 #include "TestFiles.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -75,6 +77,10 @@ private slots:
     void failedLoadReportsAndKeeps();
     void notADataFile();
     void hints();
+    void hintFollowsThePointer();
+    void captionShowsPathAsItIs();
+    void panelBevels_data();
+    void panelBevels();
     void listsAreDrawnInSeriesColours();
     void topmostAndExit();
     void plotShowsItsDesign();
@@ -261,6 +267,8 @@ void TestForm1::openDialog()
     QString title;
     QStringList filters;
     QString selected;
+    QStringList shown;             // the filter captions as the dialog lists them
+    QList<QStringList> patterns;   // what each filter matches with
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
     std::optional<QString> answer;
     dialogs::SetFileDialogHook([&](QFileDialog &d) {
@@ -268,12 +276,30 @@ void TestForm1::openDialog()
         filters = d.nameFilters();
         selected = d.selectedNameFilter();
         mode = d.fileMode();
+        if (const auto *combo = d.findChild<QComboBox *>(QStringLiteral("fileTypeCombo")))
+            for (int i = 0; i < combo->count(); ++i)
+                shown << combo->itemText(i);
+        patterns.clear();
+        if (const auto *model = d.findChild<QFileSystemModel *>()) {
+            for (const QString &filter : d.nameFilters()) {
+                d.selectNameFilter(filter);
+                patterns << model->nameFilters();
+            }
+            d.selectNameFilter(d.nameFilters().constFirst());
+        }
         return answer;
     });
     f.Open1->trigger();
     QCOMPARE(title, QStringLiteral("Kyvoが作成したCSVﾌｧｲﾙを開く"));
-    QCOMPARE(filters, (QStringList{"CSVデータファイル(*.PRN)", "テキストファイル(*.txt)", "全てのファイル(*.*)"}));
-    QCOMPARE(selected, filters.first());
+    QCOMPARE(shown, (QStringList{"CSVデータファイル(*.PRN)", "テキストファイル(*.txt)", "全てのファイル(*.*)"}));
+    QCOMPARE(selected, shown.first());
+    QCOMPARE(patterns.size(), 3);
+    QVERIFY(QDir::match(patterns[0], QStringLiteral("rec.PRN")));
+    QVERIFY(!QDir::match(patterns[0], QStringLiteral("rec.txt")));
+    QVERIFY(QDir::match(patterns[1], QStringLiteral("rec.txt")));
+    // "All files" are all files, names without a dot too.
+    for (const char *name : {"rec.PRN", "README", "a.b.c", ".hidden"})
+        QVERIFY2(QDir::match(patterns[2], QLatin1String(name)), name);
     QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(f.windowTitle(), QStringLiteral("Qm Vozo - 無題")); // cancelled: nothing changes
 
@@ -385,6 +411,85 @@ void TestForm1::hints()
 
     f.ShowHintInStatusBar(QStringLiteral("short|long part"));
     QCOMPARE(f.StatusBar1->Panels(0).Text, QStringLiteral("long part"));
+}
+
+// Panel 0 follows the pointer also where no Enter arrives: back onto a parent
+// from a child, and out of the window.
+void TestForm1::hintFollowsThePointer()
+{
+    TForm1 &f = *form_;
+    const auto panel0 = [&] { return f.StatusBar1->Panels(0).Text; };
+    const auto moveTo = [](QWidget *w, QPoint p) {
+        QCursor::setPos(w->mapToGlobal(p));
+        QCoreApplication::processEvents();
+    };
+    QTest::qWait(20);
+
+    moveTo(f.Button1, QPoint(5, 5));
+    QTRY_COMPARE(panel0(), QStringLiteral("Demoファイルを開く"));
+    const QPoint bare(f.Panel2->width() - 6, f.Panel2->height() / 2);
+    QVERIFY(!f.Panel2->childAt(bare));
+    moveTo(f.Panel2, bare);
+    QTRY_COMPARE(panel0(), QString());
+
+    moveTo(f.CheckListBox1->viewport(), QPoint(30, 5));
+    QTRY_COMPARE(panel0(), f.CheckListBox1->toolTip());
+    const QPoint margin(0, f.CheckListBox1->y() + 10);
+    QVERIFY(!f.Panel3->childAt(margin));
+    moveTo(f.Panel3, margin);
+    QTRY_COMPARE(panel0(), QString());
+
+    moveTo(f.XYPlot1, QPoint(20, 20));
+    QTRY_COMPARE(panel0(), f.XYPlot1->toolTip());
+    QCursor::setPos(f.frameGeometry().bottomRight() + QPoint(30, 30));
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(panel0(), QString());
+}
+
+void TestForm1::captionShowsPathAsItIs()
+{
+    TForm1 &f = *form_;
+    for (const QString &name : {QStringLiteral("a[*].PRN"), QStringLiteral("[*][*]b.PRN"), QStringLiteral("c[*.PRN")}) {
+        const QString path = Write(name, Recording(1, 1));
+        f.LoadDataFile(path);
+        QCOMPARE(f.DataFileName, path);
+        // The title the window system gets, after Qt has looked for its placeholder.
+        QCOMPARE(f.windowHandle()->title(), QStringLiteral("Qm Vozo - ") + path);
+    }
+    f.setWindowModified(true);
+    QCOMPARE(f.windowHandle()->title(), QStringLiteral("Qm Vozo - ") + f.DataFileName);
+}
+
+void TestForm1::panelBevels_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<int>("topLeft"); // QPalette::ColorRole of the top and left edges
+    QTest::addColumn<int>("bottomRight");
+    QTest::newRow("Panel3 lowered") << QStringLiteral("Panel3") << int(QPalette::Dark) << int(QPalette::Light);
+    QTest::newRow("Panel4 raised") << QStringLiteral("Panel4") << int(QPalette::Light) << int(QPalette::Dark);
+    QTest::newRow("Panel2 none") << QStringLiteral("Panel2") << int(QPalette::Window) << int(QPalette::Window);
+}
+
+void TestForm1::panelBevels()
+{
+    QFETCH(QString, panel);
+    QFETCH(int, topLeft);
+    QFETCH(int, bottomRight);
+    auto *w = form_->findChild<QWidget *>(panel);
+    QVERIFY(w);
+    const QImage img = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb tl = w->palette().color(QPalette::ColorRole(topLeft)).rgb();
+    const QRgb br = w->palette().color(QPalette::ColorRole(bottomRight)).rgb();
+    QVERIFY(tl != br || topLeft == bottomRight);
+    const int right = img.width() - 1, bottom = img.height() - 1;
+    for (int x : {2, img.width() / 2, right - 2}) {
+        QCOMPARE(img.pixel(x, 0), tl);
+        QCOMPARE(img.pixel(x, bottom), br);
+    }
+    for (int y : {2, img.height() / 2, bottom - 2}) {
+        QCOMPARE(img.pixel(0, y), tl);
+        QCOMPARE(img.pixel(right, y), br);
+    }
 }
 
 void TestForm1::listsAreDrawnInSeriesColours()
