@@ -54,6 +54,7 @@ void Tgw_XYPlot::Paint()
         DrawAll();
     }
     ShowXCursor();
+    ShowRubberBands();
 }
 
 void Tgw_XYPlot::DrawTo(TCanvas *canvas, int width, int height)

@@ -5,7 +5,6 @@
 #include "Tgw_MemBitmap.h"
 #include "Tgw_PlotMarker.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
 
@@ -364,36 +363,4 @@ void Tgw_XYPlot::SystemColorsChanged()
             DrawTo(&m_bitmap->Canvas(), width(), height());
     }
     RequestPaint();
-}
-
-void Tgw_XYPlot::mousePressEvent(QMouseEvent *event)
-{
-    if (OnMouseDown) {
-        const QPoint p = event->position().toPoint();
-        OnMouseDown(this, event->button(), MakeShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
-    }
-}
-
-void Tgw_XYPlot::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (OnMouseDown) {
-        const QPoint p = event->position().toPoint();
-        OnMouseDown(this, event->button(), MakeShiftState(event->modifiers(), event->buttons(), true), p.x(), p.y());
-    }
-}
-
-void Tgw_XYPlot::mouseMoveEvent(QMouseEvent *event)
-{
-    if (OnMouseMove) {
-        const QPoint p = event->position().toPoint();
-        OnMouseMove(this, MakeShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
-    }
-}
-
-void Tgw_XYPlot::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (OnMouseUp) {
-        const QPoint p = event->position().toPoint();
-        OnMouseUp(this, event->button(), MakeShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
-    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlotCursor.h"
 #include "PlotTypes.h"
 #include "ShiftState.h"
 #include "TCanvas.h"
@@ -131,6 +132,22 @@ public:
     // The inverted cursor line at XCursorPixel; drawing it twice restores the picture.
     void DrawXCursorLine(TCanvas &canvas) const;
 
+    // --- zoom and pan with the mouse (PlotMouse.cpp) ---------------------------
+    enum : std::uint8_t { msIdle, msZoomPressed, msZooming, msPanPressed, msPanning };
+    std::uint8_t MouseState() const { return m_mouseState; }
+    // Zooming: anchor corner and moving corner; panning: current and previous position.
+    const TRect &DragRect() const { return m_dragRect; }
+    // Zooms the axes of dirs to the pixel band rect (at least 3 x 3 pixels).
+    void ApplyZoom(const TRect &rect, Tgw_zpDirections dirs);
+    // Offers the range between two pixels to OnAxisZoom, then applies it unless refused.
+    void ZoomAxis(Tgw_Axis *axis, int p1, int p2);
+    // One pan step: (Left, Top) is the current, (Right, Bottom) the previous mouse position.
+    void PanBy(const TRect &rect, Tgw_zpDirections dirs);
+    // One level of undo for all zooming and panning: the first saved ranges stay.
+    bool AllRangesSaved() const;
+    void SaveAxisRanges();
+    void RestoreAxisRanges();
+
     // --- events ---------------------------------------------------------------
     TPlotNotifyEvent OnFieldDraw;
     TPlotNotifyEvent OnDrawEnd;
@@ -170,6 +187,13 @@ private:
     void ShowXCursor();
     void DrawXCursorLine();
     void SystemColorsChanged();
+    void MouseDown(Qt::MouseButton button, TShiftState shift, int x, int y);
+    void MouseMove(TShiftState shift, int x, int y);
+    void MouseUp(Qt::MouseButton button, TShiftState shift, int x, int y);
+    // Adds the dotted band to the window's overlay, or takes it away when it is
+    // there: like a not-xor outline, drawing the same band twice erases it.
+    void DrawRubberBand(const TRect &rect);
+    void ShowRubberBands();
 
     std::array<std::unique_ptr<Tgw_Axis>, 4> m_axes; // left, right, bottom, top
     TCanvas m_windowCanvas; // bound to the widget only while a paint runs
@@ -196,6 +220,10 @@ private:
     bool m_xCursorOn = false;
     double m_xCursorVal = 0;
     int m_xCursorPixel = 0;
+    std::uint8_t m_mouseState = msIdle;
+    TRect m_dragRect;
+    QList<TRect> m_rubberBands; // drawn over the picture at the end of every paint
+    TAppCursor m_appCursor;
 
     QSize m_lastSize;
     bool m_paintPending = false;

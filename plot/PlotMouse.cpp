@@ -1,0 +1,268 @@
+// Zooming and panning with the mouse: the gesture's state machine, the
+// rubber band and the range memory that undoes them.
+#include "Tgw_XYPlot.h"
+
+#include "DragRect.h"
+#include "Tgw_MemBitmap.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cstdlib>
+
+namespace {
+// A zoom band appears once the mouse is more than this far from the anchor.
+constexpr int DragThreshold = 3;
+
+bool Horizontal(Tgw_zpDirections dirs) { return dirs == zpdHorizontal || dirs == zpdBoth; }
+bool Vertical(Tgw_zpDirections dirs) { return dirs == zpdVertical || dirs == zpdBoth; }
+} // namespace
+
+// --- toolkit events: the plot acts first, then the application hears of it ----------
+
+void Tgw_XYPlot::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    const TShiftState shift = MakeShiftState(event->modifiers(), event->buttons());
+    MouseDown(event->button(), shift, p.x(), p.y());
+    if (OnMouseDown)
+        OnMouseDown(this, event->button(), shift, p.x(), p.y());
+}
+
+void Tgw_XYPlot::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The double-click bit makes the state match no gesture's keys.
+    const QPoint p = event->position().toPoint();
+    const TShiftState shift = MakeShiftState(event->modifiers(), event->buttons(), true);
+    MouseDown(event->button(), shift, p.x(), p.y());
+    if (OnMouseDown)
+        OnMouseDown(this, event->button(), shift, p.x(), p.y());
+}
+
+void Tgw_XYPlot::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    const TShiftState shift = MakeShiftState(event->modifiers(), event->buttons());
+    MouseMove(shift, p.x(), p.y());
+    if (OnMouseMove)
+        OnMouseMove(this, shift, p.x(), p.y());
+}
+
+void Tgw_XYPlot::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    const TShiftState shift = MakeShiftState(event->modifiers(), event->buttons());
+    MouseUp(event->button(), shift, p.x(), p.y());
+    if (OnMouseUp)
+        OnMouseUp(this, event->button(), shift, p.x(), p.y());
+}
+
+// --- the gesture ------------------------------------------------------------------------
+
+void Tgw_XYPlot::MouseDown(Qt::MouseButton, TShiftState shift, int x, int y)
+{
+    if (m_mouseState != msIdle)
+        return;
+    // Exact equality: any further key, button or a double click starts nothing.
+    if (shift == m_zoomKeys && m_zoom != zpdNone) {
+        m_dragRect.Left = x;
+        m_dragRect.Top = y;
+        if (m_zoom == zpdHorizontal)
+            m_dragRect.Top = m_fieldRect.Top;
+        if (m_zoom == zpdVertical)
+            m_dragRect.Left = m_fieldRect.Left;
+        m_mouseState = msZoomPressed;
+    } else if (shift == m_panKeys && m_pan != zpdNone) {
+        m_dragRect.Left = x;
+        m_dragRect.Top = y;
+        m_mouseState = msPanPressed;
+        m_appCursor.Set(m_panCursor);
+    }
+}
+
+void Tgw_XYPlot::MouseMove(TShiftState, int x, int y)
+{
+    TRect &r = m_dragRect;
+    // In the one-direction modes the band spans the whole field the other way.
+    const auto moveCorner = [&] {
+        r.Right = x;
+        r.Bottom = y;
+        if (m_zoom == zpdHorizontal)
+            r.Bottom = m_fieldRect.Bottom;
+        if (m_zoom == zpdVertical)
+            r.Right = m_fieldRect.Right;
+    };
+    const auto stepPan = [&] {
+        r.Right = r.Left;
+        r.Bottom = r.Top;
+        r.Left = x;
+        r.Top = y;
+    };
+    switch (m_mouseState) {
+    case msZoomPressed:
+        if (std::abs(r.Left - x) > DragThreshold || std::abs(r.Top - y) > DragThreshold) {
+            m_mouseState = msZooming;
+            m_appCursor.Set(cursors::crCross);
+            moveCorner();
+            DrawRubberBand(r);
+        }
+        break;
+    case msZooming:
+        DrawRubberBand(r); // erases the band where it was
+        moveCorner();
+        DrawRubberBand(r);
+        break;
+    case msPanPressed:
+        if (x != r.Left || y != r.Top) {
+            stepPan();
+            m_mouseState = msPanning;
+            PanBy(r, m_pan);
+        }
+        break;
+    case msPanning:
+        stepPan();
+        PanBy(r, m_pan);
+        break;
+    default:
+        break;
+    }
+}
+
+void Tgw_XYPlot::MouseUp(Qt::MouseButton, TShiftState, int, int)
+{
+    const std::uint8_t state = m_mouseState;
+    if (state == msIdle)
+        return;
+    // Back to idle also when a zoom handler throws: no gesture and no cursor
+    // override may outlive the button.
+    struct BackToIdle {
+        Tgw_XYPlot &plot;
+        ~BackToIdle()
+        {
+            plot.m_mouseState = msIdle;
+            plot.m_appCursor.Set(cursors::crDefault);
+        }
+    } idle{*this};
+    if (state == msZoomPressed) {
+        RestoreAxisRanges();
+    } else if (state == msZooming) {
+        DrawRubberBand(m_dragRect);
+        ApplyZoom(NormalizeDragRect(m_dragRect), m_zoom);
+    }
+}
+
+// --- zoom and pan ---------------------------------------------------------------------------
+
+void Tgw_XYPlot::ApplyZoom(const TRect &rect, Tgw_zpDirections dirs)
+{
+    if (dirs == zpdNone || !ZoomBandLargeEnough(rect))
+        return;
+    SaveAxisRanges();
+    if (Horizontal(dirs)) {
+        ZoomAxis(BottomAxis(), rect.Left, rect.Right);
+        ZoomAxis(TopAxis(), rect.Left, rect.Right);
+    }
+    if (Vertical(dirs)) {
+        ZoomAxis(LeftAxis(), rect.Bottom, rect.Top);
+        ZoomAxis(RightAxis(), rect.Bottom, rect.Top);
+    }
+    Invalidate();
+}
+
+void Tgw_XYPlot::ZoomAxis(Tgw_Axis *axis, int p1, int p2)
+{
+    // Each axis converts with its own scale: the same band, each axis's own values.
+    TValueRange range = PixelBandRange(*axis, p1, p2);
+    bool canZoom = true;
+    if (OnAxisZoom)
+        OnAxisZoom(axis, range.Min, range.Max, canZoom);
+    if (canZoom)
+        axis->SetMinMax(range.Min, range.Max);
+}
+
+void Tgw_XYPlot::PanBy(const TRect &rect, Tgw_zpDirections dirs)
+{
+    SaveAxisRanges();
+    // Previous minus current position: the data follows the pointer. The
+    // layout stays, so the field does not jump while the labels change.
+    if (Horizontal(dirs) && rect.Right - rect.Left != 0) {
+        BottomAxis()->ScrollByPixels(rect.Right - rect.Left);
+        TopAxis()->ScrollByPixels(rect.Right - rect.Left);
+        InvalidateParts(false, true, true);
+    }
+    if (Vertical(dirs) && rect.Bottom - rect.Top != 0) {
+        LeftAxis()->ScrollByPixels(rect.Bottom - rect.Top);
+        RightAxis()->ScrollByPixels(rect.Bottom - rect.Top);
+        InvalidateParts(false, true, true);
+    }
+}
+
+bool Tgw_XYPlot::AllRangesSaved() const
+{
+    for (const auto &axis : m_axes)
+        if (!axis->RangeSaved())
+            return false;
+    return true;
+}
+
+void Tgw_XYPlot::SaveAxisRanges()
+{
+    if (AllRangesSaved())
+        return;
+    LeftAxis()->SaveRange();
+    BottomAxis()->SaveRange();
+    RightAxis()->SaveRange();
+    TopAxis()->SaveRange();
+}
+
+void Tgw_XYPlot::RestoreAxisRanges()
+{
+    if (!AllRangesSaved())
+        return;
+    LeftAxis()->RestoreRange();
+    BottomAxis()->RestoreRange();
+    RightAxis()->RestoreRange();
+    TopAxis()->RestoreRange();
+    Invalidate();
+}
+
+// --- rubber band ----------------------------------------------------------------------------
+
+void Tgw_XYPlot::DrawRubberBand(const TRect &rect)
+{
+    const qsizetype i = m_rubberBands.indexOf(rect);
+    if (i >= 0)
+        m_rubberBands.removeAt(i);
+    else
+        m_rubberBands.append(rect);
+    // With the picture current, only the band's pixels are painted again: a
+    // buffered paint copies them from the bitmap, so no curve is drawn.
+    const bool buffered = m_bufferedDisplay && m_bitmap && m_bitmap->Valid() && m_bitmap->Width() == width()
+                          && m_bitmap->Height() == height();
+    if (m_layoutValid && (!buffered || (m_frameValid && m_fieldValid))) {
+        m_paintPending = true;
+        update(RubberBandRegion(rect));
+    } else {
+        RequestPaint();
+    }
+}
+
+void Tgw_XYPlot::ShowRubberBands()
+{
+    if (m_rubberBands.isEmpty())
+        return;
+    QPainter *p = m_windowCanvas.Painter();
+    if (!p)
+        return;
+    // Black not-xor inverts the dots; the white gaps would leave pixels as they are.
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    p->setPen(QPen(Qt::black, 0));
+    p->setBrush(Qt::NoBrush);
+    for (const TRect &band : std::as_const(m_rubberBands)) {
+        const std::vector<QPoint> dots = RubberBandDots(band);
+        p->drawPoints(dots.data(), int(dots.size()));
+    }
+    p->restore();
+}
