@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -16,7 +17,17 @@ FileDialogHook &TheFileDialogHook()
     static FileDialogHook hook;
     return hook;
 }
+ColorDialogHook &TheColorDialogHook()
+{
+    static ColorDialogHook hook;
+    return hook;
+}
 QWidget *Parent(QWidget *parent) { return parent ? parent : QApplication::activeWindow(); }
+// Message texts break lines with a bare carriage return; Qt's labels want a line feed.
+QString LinesOf(const QString &text)
+{
+    return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
 } // namespace
 
 void SetFilter(QFileDialog &dialog, const QString &filter)
@@ -43,6 +54,7 @@ void SetFilter(QFileDialog &dialog, const QString &filter)
 
 void SetMessageHook(MessageHook hook) { TheMessageHook() = std::move(hook); }
 void SetFileDialogHook(FileDialogHook hook) { TheFileDialogHook() = std::move(hook); }
+void SetColorDialogHook(ColorDialogHook hook) { TheColorDialogHook() = std::move(hook); }
 
 void ShowMessage(const QString &text, QWidget *parent)
 {
@@ -66,6 +78,16 @@ void ShowError(const QString &text, QWidget *parent)
     box.exec();
 }
 
+void ShowErrorBox(const QString &caption, const QString &text, QWidget *parent)
+{
+    if (TheMessageHook()) {
+        TheMessageHook()(Kind::ErrorBox, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, caption, LinesOf(text), QMessageBox::Ok, Parent(parent));
+    box.exec();
+}
+
 std::optional<QString> RunFileDialog(QFileDialog &dialog)
 {
     if (TheFileDialogHook())
@@ -73,6 +95,15 @@ std::optional<QString> RunFileDialog(QFileDialog &dialog)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QColor> RunColorDialog(QColorDialog &dialog)
+{
+    if (TheColorDialogHook())
+        return TheColorDialogHook()(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
 }
 
 } // namespace dialogs

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class QColor;
+class QColorDialog;
 class QFileDialog;
 class QWidget;
 
@@ -12,7 +14,8 @@ class QWidget;
 // tests can answer them instead of a user.
 namespace dialogs {
 
-enum class Kind { Message, Error };
+// ErrorBox: a box of the window's own, with a caption and the error icon.
+enum class Kind { Message, Error, ErrorBox };
 
 // A hook sees each box instead of the user; nullptr restores real boxes.
 using MessageHook = std::function<void(Kind, const QString &)>;
@@ -22,6 +25,9 @@ void SetMessageHook(MessageHook hook);
 void ShowMessage(const QString &text, QWidget *parent = nullptr);
 // The top-level error dialog.
 void ShowError(const QString &text, QWidget *parent = nullptr);
+// A box with the given caption, the error icon and an OK button. A carriage
+// return in the text breaks the line, as on the system the texts were written for.
+void ShowErrorBox(const QString &caption, const QString &text, QWidget *parent);
 
 // Sets a dialog's filter from "caption|pattern|caption|pattern..." (patterns
 // separated by ';'). The captions show as written; "*.*" matches every file,
@@ -32,5 +38,10 @@ void SetFilter(QFileDialog &dialog, const QString &filter);
 using FileDialogHook = std::function<std::optional<QString>(QFileDialog &)>;
 void SetFileDialogHook(FileDialogHook hook);
 std::optional<QString> RunFileDialog(QFileDialog &dialog);
+
+// Runs a preset colour dialog; the chosen colour, or nullopt when cancelled.
+using ColorDialogHook = std::function<std::optional<QColor>(QColorDialog &)>;
+void SetColorDialogHook(ColorDialogHook hook);
+std::optional<QColor> RunColorDialog(QColorDialog &dialog);
 
 } // namespace dialogs

@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "Dialogs.h"
+#include "ProgramIcon.h"
 #include "QmvError.h"
 
 #include <QFont>
@@ -31,6 +32,7 @@ void SetUpApplication(QApplication &app)
 {
     app.setApplicationName(QStringLiteral("QmVozo"));
     app.setApplicationVersion(QStringLiteral(QMV_VERSION));
+    app.setWindowIcon(ProgramIcon());
 
     // The design names Windows' Japanese fonts; here they resolve to IPA's.
     for (const char *name : {"ＭＳ Ｐゴシック", "MS PGothic", "ＭＳ ゴシック", "MS Gothic", "MS UI Gothic"}) {

@@ -7,7 +7,9 @@
 #include "GridModel.h"
 #include "HintFilter.h"
 #include "OwnerDrawDelegate.h"
+#include "ProgramIcon.h"
 #include "QmvError.h"
+#include "TForm2.h"
 #include "TStatusBar.h"
 #include "Tgw_ImageMarker.h"
 #include "Tgw_LineAttr.h"
@@ -34,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 TForm1 *Form1 = nullptr;
 
@@ -267,6 +270,7 @@ void TForm1::CreateComponents()
     PageControl1->setCurrentWidget(TabSheet2);
     right->addWidget(PageControl1);
     CreateIntervalPage();
+    CreateSettingsPage();
 
     StringGrid1 = new QTableView(TabSheet1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -314,8 +318,10 @@ void TForm1::CreateMenus()
     File1->addSeparator()->setObjectName(QStringLiteral("N2"));
     O1 = File1->addAction(QStringLiteral("設定値を開く(E)..."));
     O1->setObjectName(QStringLiteral("O1"));
+    connect(O1, &QAction::triggered, this, [this] { O1Click(); });
     Save1 = File1->addAction(QStringLiteral("設定値を保存(&S)..."));
     Save1->setObjectName(QStringLiteral("Save1"));
+    connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
     File1->addSeparator()->setObjectName(QStringLiteral("N1"));
     Exit1 = File1->addAction(QStringLiteral("終了(&X)"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
@@ -534,13 +540,6 @@ void TForm1::RebuildAllChannels()
         RebuildChannel(n);
 }
 
-void TForm1::LoadSettingsFile(const QString &path)
-{
-    dialogs::ShowMessage(QStringLiteral("%1: 設定ファイルの読み込みは、この版ではまだできません。").arg(path), this);
-}
-
-void TForm1::Button4Click() {}
-
 void TForm1::Button3Click()
 {
     // Switching the flags off first makes switching them on a change even when
@@ -638,7 +637,12 @@ void TForm1::Exit1Click()
 
 void TForm1::About1Click()
 {
-    dialogs::ShowMessage(QStringLiteral("Qm Vozo %1").arg(QCoreApplication::applicationVersion()), this);
+    // Made for this showing only, and released also when showing fails.
+    auto about = std::make_unique<TForm2>(this);
+    const QIcon icon = qApp->windowIcon().isNull() ? ProgramIcon() : qApp->windowIcon();
+    about->Image1->setPixmap(icon.pixmap(32, 32));
+    about->Image1->adjustSize();
+    about->exec();
 }
 
 void TForm1::StatusBar1Resize()

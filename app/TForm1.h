@@ -11,10 +11,12 @@
 class GridModel;
 class HintFilter;
 class QAction;
+class QColorDialog;
 class QFileDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -29,6 +31,8 @@ class Tgw_XYLine;
 class Tgw_LineMarker;
 class Tgw_ImageMarker;
 class TSciLabel;
+class TColorRefBtn;
+class TIniKv;
 
 // The main window of the viewer. Components carry the names of the stored
 // design as objectName; handlers are named after component and event.
@@ -66,7 +70,11 @@ public:
     void Open1Click();
     void Button1Click();
     void Button3Click();
+    void Button2Click();
     void Button4Click();
+    void ColorRefBtn1Click();
+    void Save1Click();
+    void O1Click();
     void A1Click();
     void Exit1Click();
     void About1Click();
@@ -111,6 +119,14 @@ public:
     QMenu *Help1 = nullptr;
     QAction *About1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
+    QFileDialog *SaveDialog1 = nullptr;
+    QColorDialog *ColorDialog1 = nullptr;
+    TIniKv *sIni = nullptr; // the settings file
+    // The page "波形表示設定": colour and multiplier of the channel in its tag.
+    QLabel *Label3 = nullptr, *Label8 = nullptr, *Label9 = nullptr;
+    TColorRefBtn *ColorRefBtn1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *Button2 = nullptr, *Button4 = nullptr;
 
     // Markers on the plot: zero lines, the interval ends and their pictures.
     Tgw_LineMarker *YAxis = nullptr;
@@ -148,6 +164,8 @@ private:
     void CreateSeries();
     void CreateMarkers();
     void CreateIntervalPage();
+    // The settings page, its dialogs and the ini component.
+    void CreateSettingsPage();
 
     // Extents of the time column last given to a curve, shared by all channels.
     struct TimeExtents {
