@@ -86,6 +86,8 @@ class TestPlotPaint : public QObject {
 private slots:
     void layoutExample();
     void fieldKeepsThreePixels();
+    void sameStateSamePicture_data();
+    void sameStateSamePicture();
     void frameAndFieldLayers();
     void gridSkipsOutermostRowsAndColumns();
     void borderRings_data();
@@ -122,6 +124,57 @@ void TestPlotPaint::fieldKeepsThreePixels()
     QCOMPARE(f.Height(), 3);
     QCOMPARE(plot->LeftAxis()->LineLen(), 2);
     QCOMPARE(plot->BottomAxis()->LineLen(), 2);
+}
+
+void TestPlotPaint::sameStateSamePicture_data()
+{
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("h");
+    QTest::addColumn<bool>("viewer");
+    QTest::addColumn<double>("bottomMax"); // 0: as designed
+    QTest::addColumn<double>("leftMax");
+    QTest::addColumn<bool>("inversed");
+    QTest::newRow("viewer design") << 479 << 216 << true << 0.0 << 0.0 << false;
+    // The last ticks lie well inside the ends: how far their labels stick out depends on the pixel scale.
+    QTest::newRow("bottom to 13") << 220 << 150 << false << 13.0 << 0.0 << false;
+    QTest::newRow("both to 13") << 220 << 150 << false << 13.0 << 13.0 << false;
+    QTest::newRow("inversed") << 300 << 200 << false << 13.0 << 13.0 << true;
+    QTest::newRow("viewer, to 1234.5") << 400 << 180 << true << 1234.5 << 0.0 << false;
+    QTest::newRow("small") << 60 << 40 << false << 13.0 << 13.0 << false;
+}
+
+// The layout of one state does not depend on the layouts before it: the first
+// paint, the next one, and one after a paint at another size give one picture.
+void TestPlotPaint::sameStateSamePicture()
+{
+    QFETCH(int, w);
+    QFETCH(int, h);
+    QFETCH(bool, viewer);
+    QFETCH(double, bottomMax);
+    QFETCH(double, leftMax);
+    QFETCH(bool, inversed);
+    const auto make = [&] {
+        auto plot = MakePlot(w, h, viewer);
+        if (bottomMax > 0)
+            plot->BottomAxis()->SetMax(bottomMax);
+        if (leftMax > 0)
+            plot->LeftAxis()->SetMax(leftMax);
+        plot->BottomAxis()->SetInversed(inversed);
+        plot->LeftAxis()->SetInversed(inversed);
+        return plot;
+    };
+    auto plot = make();
+    const QImage first = Render(*plot, w, h);
+    const TRect field = plot->FieldRect();
+    const QImage second = Render(*plot, w, h);
+    QCOMPARE(plot->FieldRect(), field);
+    QVERIFY(second == first);
+
+    auto other = make();
+    Render(*other, w * 2, h + 100);
+    const QImage after = Render(*other, w, h);
+    QCOMPARE(other->FieldRect(), field);
+    QVERIFY(after == first);
 }
 
 void TestPlotPaint::frameAndFieldLayers()
