@@ -1,7 +1,7 @@
 #pragma once
 
-// A generated recording of a million samples of sixteen waveforms, written once
-// into the temporary directory and reused by later runs.
+// A generated recording of sixteen waveforms (a million samples unless asked
+// otherwise), written once into the temporary directory and reused by later runs.
 
 #include "Cp932.h"
 
@@ -23,14 +23,16 @@ namespace bigrecording {
 constexpr int kRows = 1000000;
 constexpr int kWaves = 16;
 
-inline QString Path()
+inline QString Path(int rows = kRows)
 {
-    return QDir::temp().filePath(QStringLiteral("qmvozo-bench-1M-16.PRN"));
+    if (rows == kRows)
+        return QDir::temp().filePath(QStringLiteral("qmvozo-bench-1M-16.PRN"));
+    return QDir::temp().filePath(QStringLiteral("qmvozo-bench-%1-16.PRN").arg(rows));
 }
 
-inline QString Ensure()
+inline QString Ensure(int rows = kRows)
 {
-    const QString path = Path();
+    const QString path = Path(rows);
     const QString done = path + QStringLiteral(".done");
     if (QFileInfo::exists(done) && QFileInfo::exists(path))
         return path;
@@ -38,7 +40,7 @@ inline QString Ensure()
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return {};
     std::string head = "《 KYVO! 波形データ 》\r\nﾄﾘｶﾞ日時:,2026/12/01,10:15:30\r\nｲﾝﾀｰﾊﾞﾙ(s):,0.0001\r\n"
-                       "波形数:,16\r\nﾃﾞｰﾀ数:,1000000\r\n波形名:";
+                       "波形数:,16\r\nﾃﾞｰﾀ数:," + std::to_string(rows) + "\r\n波形名:";
     for (int w = 1; w <= kWaves; ++w)
         head += ",ch" + std::to_string(w);
     head += "\r\nﾃﾞｰﾀ:\r\n";
@@ -48,7 +50,7 @@ inline QString Ensure()
     std::string buf;
     buf.reserve(1 << 20);
     char cell[32];
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         buf += std::to_string(i);
         for (int w = 1; w <= kWaves; ++w) {
             const double v = 5.0 * std::sin(i * 0.0007 * w) + noise(rng);

@@ -88,6 +88,28 @@ QString ValueAtTime(const GridStore &grid, const TimeLookup &lookup, int ch, dou
     return Text(CellValue(grid, ch, r) * power);
 }
 
+namespace {
+
+struct Extremes {
+    double Max, Min, Sum;
+};
+
+// The hot loop of a long interval, kept apart so its three running values stay
+// in registers. The sum keeps row order.
+[[gnu::noinline]] Extremes Scan(const double *p, const double *end, double first)
+{
+    double mx = first, mn = first, sum = first;
+    for (; p != end; ++p) {
+        const double x = *p;
+        mx = x > mx ? x : mx;
+        mn = x < mn ? x : mn;
+        sum += x;
+    }
+    return {mx, mn, sum};
+}
+
+} // namespace
+
 IntervalStats ComputeIntervalStats(const GridStore &grid, const TimeLookup &lookup, int ch, double power, double t1,
                                    double t2)
 {
@@ -126,14 +148,22 @@ IntervalStats ComputeIntervalStats(const GridStore &grid, const TimeLookup &look
     double maximum = v, minimum = v, sum = v;
     // The numbers read with the file, where every row has them.
     const auto col = grid.RowsTimed(n) && ch >= 0 && ch < grid.ColCount() ? grid.ColumnNumbers(ch) : nullptr;
-    const bool fast = col != nullptr;
-    for (int k = r1 + 1; k <= r2; ++k) {
-        const double x = fast && !std::isnan(col[k]) ? col[k] : CellValue(grid, ch, k);
-        if (x > maximum)
-            maximum = x;
-        if (x < minimum)
-            minimum = x;
-        sum += x;
+    if (col) {
+        // One tight pass; the sum keeps row order. A cell without a number is
+        // NaN here, and the slow pass below then names it.
+        const Extremes e = Scan(col.get() + r1 + 1, col.get() + r2 + 1, v);
+        maximum = e.Max;
+        minimum = e.Min;
+        sum = e.Sum;
+    }
+    if (!col || std::isnan(sum)) {
+        maximum = minimum = sum = v;
+        for (int k = r1 + 1; k <= r2; ++k) {
+            const double x = CellValue(grid, ch, k);
+            maximum = x > maximum ? x : maximum;
+            minimum = x < minimum ? x : minimum;
+            sum += x;
+        }
     }
     const int count = r2 - r1 + 1;
     IntervalStats s;
