@@ -94,6 +94,14 @@ void TForm2::CentreOnScreen()
     QScreen *s = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
     if (!s)
         return;
+    // The window with its frame, once the frame is known.
     const QRect area = s->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    CentreOnScreen();
+    QDialog::showEvent(event);
 }

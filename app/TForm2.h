@@ -8,6 +8,7 @@ class QPushButton;
 // The about box: name, icon, version and legal notice of the running program,
 // read from its version table when the box is created.
 class TForm2 : public QDialog {
+    Q_OBJECT
 public:
     explicit TForm2(QWidget *owner = nullptr);
 
@@ -24,4 +25,7 @@ public:
 
     // Where the box is placed: centred on the screen, wherever its owner is.
     void CentreOnScreen();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
