@@ -5,7 +5,6 @@
 
 #include <functional>
 
-class QPoint;
 class QWidget;
 
 // Watches where the mouse is and reports the hint of the control under it, or
