@@ -44,6 +44,7 @@ private slots:
     void loadKeepsMarkerTimes();
     void nonNumericCellInInterval();
     void clicksBeforeLoadIgnored();
+    void zoomAndPanLeaveMarkersWorking();
 
 private:
     // Clicks the plot at the pixel of time t (on the current bottom axis).
@@ -52,6 +53,16 @@ private:
         const int x = form_->XYPlot1->BottomAxis()->ValueToPixel(t);
         const int y = (form_->XYPlot1->FieldRect().Top + form_->XYPlot1->FieldRect().Bottom) / 2;
         QTest::mouseClick(form_->XYPlot1, button, mods, QPoint(x, y));
+    }
+    // A drag with the left button held, as the user makes it.
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods)
+    {
+        Tgw_XYPlot *plot = form_->XYPlot1;
+        QTest::mousePress(plot, Qt::LeftButton, mods, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(plot->mapToGlobal(to)), Qt::NoButton, Qt::LeftButton,
+                         mods);
+        QApplication::sendEvent(plot, &move);
+        QTest::mouseRelease(plot, Qt::LeftButton, mods, to);
     }
     void MoveTo(QPoint p)
     {
@@ -313,6 +324,35 @@ void TestIntervalPage::clicksBeforeLoadIgnored()
     QTest::mouseClick(f.XYPlot1, Qt::LeftButton, {}, QPoint(100, 60));
     QVERIFY(!f.MarkA->Visible());
     QVERIFY(Readouts().join(QString()).isEmpty());
+}
+
+void TestIntervalPage::zoomAndPanLeaveMarkersWorking()
+{
+    TForm1 &f = *form_;
+    Load(Lines());
+    Tgw_XYPlot *plot = f.XYPlot1;
+    const Tgw_Axis *bottom = plot->BottomAxis();
+    const Tgw_Axis *left = plot->LeftAxis();
+    const TRect fr = plot->FieldRect();
+    // Zoom to 0.2 .. 0.6 s: the release carries Shift and places no marker.
+    Drag(QPoint(bottom->ValueToPixel(0.2), fr.Top + 10), QPoint(bottom->ValueToPixel(0.6), fr.Bottom - 40),
+         Qt::ShiftModifier);
+    QVERIFY(bottom->Max() - bottom->Min() < 0.5);
+    QVERIFY(!f.MarkA->Visible());
+    plot->grab();
+    // A plain click now lands on the zoomed time.
+    ClickAt(0.41);
+    QVERIFY(f.MarkA->Visible());
+    QCOMPARE(f.Label5->text(), QStringLiteral("0.4"));
+    QCOMPARE(f.iMarkA->Y(), (left->Min() + left->Max()) / 2);
+    // A Ctrl-drag pans; the picture stays at half height of the new range.
+    const double before = left->Min();
+    Drag(QPoint(200, fr.Top + 20), QPoint(200, fr.Top + 60), Qt::ControlModifier);
+    QVERIFY(left->Min() != before);
+    QVERIFY(!f.MarkB->Visible());
+    plot->grab();
+    QCOMPARE(f.iMarkA->Y(), (left->Min() + left->Max()) / 2);
+    QCOMPARE(f.MarkA->Position(), 4 * 0.1);
 }
 
 int main(int argc, char **argv)
