@@ -8,9 +8,9 @@
 
 // Names of the strings a version table holds, by the index the about box asks for.
 inline constexpr std::array<const char *, 13> VersionKeys = {
-    "Comments",         "CompanyName",  "FileDescription", "FileVersion", "InternalName",
-    "LegalCopyright",   "LegalTrademarks", "OriginalFilename", "PrivateBuild", "ProductName",
-    "ProductVersion",   "SpecialBuild", "Division",
+    "Comments",       "CompanyName",     "FileDescription",  "FileVersion",  "InternalName",
+    "LegalCopyright", "LegalTrademarks", "OriginalFilename", "PrivateBuild", "ProductName",
+    "ProductVersion", "SpecialBuild",    "Division",
 };
 
 // What a program says about itself, shaped like a version resource: the

@@ -221,7 +221,7 @@ void TestAbout::centredOnTheScreen()
     ShowAbout([&](TForm2 &box) {
         const QPoint centre = box.frameGeometry().center(); // the window with its frame
         QVERIFY2(qAbs(centre.x() - area.center().x()) <= 1 && qAbs(centre.y() - area.center().y()) <= 1,
-                 qPrintable(QStringLiteral("%1,%2 %3 %4 %5").arg(centre.x()).arg(centre.y()).arg(QDebug::toString(area), QDebug::toString(box.frameGeometry()), QDebug::toString(box.geometry()))));
+                 qPrintable(QDebug::toString(box.frameGeometry())));
     });
 }
 
