@@ -59,9 +59,12 @@ void TSeriesSummary::UpdateFrom(const double *y, int firstPoint)
     std::int64_t from = firstPoint;
     for (std::size_t level = 0;; ++level) {
         const std::int64_t size = (below + BlockSize - 1) >> BlockShift;
-        const std::int64_t start = from >> BlockShift;
-        if (level == m_levels.size())
+        std::int64_t start = from >> BlockShift;
+        if (level == m_levels.size()) {
+            // A new level summarises everything below it, not only what was appended.
             m_levels.emplace_back();
+            start = 0;
+        }
         TLevel &l = m_levels[level];
         l.Min.resize(size);
         l.Max.resize(size);

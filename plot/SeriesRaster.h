@@ -42,6 +42,8 @@ public:
     template <typename Keep>
     int TrailingRunStart(const double *y, int first, int last, Keep keep) const;
     std::size_t MemoryBytes() const;
+    // Same points summarised the same way, however the summary was grown.
+    friend bool operator==(const TSeriesSummary &, const TSeriesSummary &) = default;
 
     static constexpr int BlockShift = 6;
     static constexpr int BlockSize = 1 << BlockShift;
@@ -51,6 +53,7 @@ private:
         std::vector<double> Min;
         std::vector<double> Max;
         std::vector<std::uint8_t> NaN;
+        friend bool operator==(const TLevel &, const TLevel &) = default;
     };
     // Recomputes every block that holds a point at index >= firstPoint.
     void UpdateFrom(const double *y, int firstPoint);

@@ -303,6 +303,8 @@ private slots:
     void farSegmentsSkipped();
     void yRangeMatchesScan_data();
     void yRangeMatchesScan();
+    void summaryGrowsLikeOneBuild_data();
+    void summaryGrowsLikeOneBuild();
     void xOrderFlag_data();
     void xOrderFlag();
     void summaryIsSmall();
@@ -517,6 +519,48 @@ void TestSeriesRaster::yRangeMatchesScan()
                 QCOMPARE(got.Max, mx);
             }
         }
+    }
+}
+
+void TestSeriesRaster::summaryGrowsLikeOneBuild_data()
+{
+    QTest::addColumn<QList<int>>("counts");
+    // A level is added when the one below fills its 64th block.
+    QTest::newRow("4096 -> 5000") << QList<int>{4096, 5000};
+    QTest::newRow("262144 -> 270000") << QList<int>{262144, 270000};
+    QTest::newRow("4095 -> 5000") << QList<int>{4095, 5000};
+    QTest::newRow("4096 -> 8192 -> 8193") << QList<int>{4096, 8192, 8193};
+    QTest::newRow("one by one to 4160") << [] {
+        QList<int> counts;
+        for (int n = 4000; n <= 4160; ++n)
+            counts << n;
+        return counts;
+    }();
+}
+
+// A summary grown in steps holds what one built over all the points holds.
+void TestSeriesRaster::summaryGrowsLikeOneBuild()
+{
+    QFETCH(QList<int>, counts);
+    const int n = counts.back();
+    std::mt19937 rng(n);
+    std::uniform_real_distribution<double> u(150, 190);
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = i;
+        y[i] = u(rng);
+    }
+    TSeriesSummary grown, built;
+    for (int count : counts)
+        grown.Append(x.data(), y.data(), count);
+    built.Rebuild(x.data(), y.data(), n);
+    QVERIFY(grown == built);
+    for (const int first : {0, 64, 4095}) {
+        const TSeriesSummary::TYRange r = grown.YRange(y.data(), first, n - 1);
+        QVERIFY(r.Min >= 150 && r.Max <= 190);
+        const TSeriesSummary::TYRange want = built.YRange(y.data(), first, n - 1);
+        QCOMPARE(r.Min, want.Min);
+        QCOMPARE(r.Max, want.Max);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,7 @@ private slots:
     void customSymbols();
     void reducedEqualsEverySegment_data();
     void reducedEqualsEverySegment();
+    void growingSeriesPaintsLikeOnePaint();
     void inactiveOrBesideTheRangeDrawsNothing();
     void quickAddDrawsTheNewSegment();
     void attributesReachThePlot();
@@ -260,6 +262,39 @@ void TestXYLine::reducedEqualsEverySegment()
     for (Tgw_XYPlot *p : {a.get(), b.get()})
         p->BottomAxis()->SetMinMax(xMin + pan, xMax + pan);
     QCOMPARE(Render(*a), Render(*b));
+}
+
+// A series painted while it grows past 4096 points (where its summary gains a
+// level) ends up painted as if all its points had been there at once.
+void TestXYLine::growingSeriesPaintsLikeOnePaint()
+{
+    std::vector<double> y(5000);
+    QRandomGenerator rng(5);
+    for (double &v : y)
+        v = 150 + rng.generateDouble() * 40;
+    const auto fill = [&](Tgw_XYLine &line, int from, int to) {
+        for (int i = from; i < to; ++i)
+            line.AddXY(50.1 + i * 1e-7, y[size_t(i)]); // all in one pixel column
+    };
+    auto grown = MakePlot(100, 200);
+    Tgw_XYLine growing;
+    growing.LineAttr()->SetColor(colors::clLime);
+    growing.SetPlot(grown.get());
+    fill(growing, 0, 4096);
+    Render(*grown);
+    fill(growing, 4096, 5000);
+    const QImage img = Render(*grown);
+
+    auto once = MakePlot(100, 200);
+    Tgw_XYLine whole;
+    whole.LineAttr()->SetColor(colors::clLime);
+    fill(whole, 0, 5000);
+    whole.SetPlot(once.get());
+    QCOMPARE(img, Render(*once));
+    // Nothing below the row of the smallest value.
+    const int x = grown->BottomAxis()->ValueToPixel(50.1);
+    QCOMPARE(grown->BottomAxis()->ValueToPixel(50.1 + 5000e-7), x);
+    QCOMPARE(img.pixel(x, grown->LeftAxis()->ValueToPixel(140)), kBlack);
 }
 
 void TestXYLine::inactiveOrBesideTheRangeDrawsNothing()
