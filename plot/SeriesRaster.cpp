@@ -3,9 +3,7 @@
 #include "TCanvas.h"
 #include "Tgw_Scale.h"
 
-#include <QLineF>
-#include <QPainter>
-#include <QPen>
+#include <QLine>
 
 #include <algorithm>
 #include <cmath>
@@ -190,15 +188,11 @@ bool OutsideRect(QPoint a, QPoint b, const TRect &r, int margin)
            std::max(a.y(), b.y()) < r.Top - margin || std::min(a.y(), b.y()) >= r.Bottom + margin;
 }
 
-// Lines for one drawLines call, written as TCanvas hands a thin line to Qt
-// (Qt leaves out the pixel at the larger major coordinate; the canvas turns a
-// line running left or up into the forward line one step further along, so
-// that the end pixel is the one left out). Such a shifted line does not
-// always draw its start pixel, so the column reduction never relies on it.
+// The lines of a reduced series, for one TCanvas::Lines call. The canvas
+// lights a line's start pixel and never its end, inside the box of the two.
 class TLineBatch {
 public:
-    // With direct columns, vertical lines are kept as spans for WriteColumns.
-    TLineBatch(const TRect &clip, bool directColumns) : m_clip(clip), m_direct(directColumns) {}
+    explicit TLineBatch(const TRect &clip) : m_clip(clip) {}
 
     // The segment a-b as the reference draws it: skipped when both ends are far;
     // also skipped when it has no pixel (zero length) or none inside the clip.
@@ -206,16 +200,7 @@ public:
     {
         if (a == b || (Far(a) && Far(b)) || OutsideRect(a, b, m_clip, 0))
             return;
-        const int dx = b.x() - a.x(), dy = b.y() - a.y();
-        const bool backward = std::abs(dx) >= std::abs(dy) ? dx < 0 : dy < 0;
-        if (!backward) {
-            m_lines.emplace_back(QPointF(a), QPointF(b));
-            return;
-        }
-        const QPointF r = QPointF(a - b);
-        const double major = std::max(std::abs(r.x()), std::abs(r.y()));
-        const QPointF step = r / major;
-        m_lines.emplace_back(QPointF(b) + step, QPointF(a) + step);
+        m_lines.emplace_back(a, b);
     }
 
     // Rows lo..hi of column x, both included.
@@ -225,61 +210,17 @@ public:
             return;
         lo = std::max(lo, m_clip.Top);
         hi = std::min(hi, m_clip.Bottom - 1);
-        if (lo > hi)
-            return;
-        if (m_direct)
-            m_columns.push_back({x, lo, hi});
-        else
-            m_lines.emplace_back(QPointF(x, lo), QPointF(x, hi + 1));
+        if (lo <= hi)
+            m_lines.emplace_back(x, lo, x, hi + 1);
     }
 
-    struct TColumnSpan {
-        int X, Lo, Hi;
-    };
     const TRect &Clip() const { return m_clip; }
-    const std::vector<QLineF> &Lines() const { return m_lines; }
-    const std::vector<TColumnSpan> &Columns() const { return m_columns; }
+    const std::vector<QLine> &Lines() const { return m_lines; }
 
 private:
     TRect m_clip;
-    bool m_direct;
-    std::vector<QLineF> m_lines;
-    std::vector<TColumnSpan> m_columns;
+    std::vector<QLine> m_lines;
 };
-
-// An image the canvas paints on without transformation or a clip more complex
-// than a rectangle: pixel rows of a column can then be written as they are, the
-// same pixels an opaque thin pen would paint, without the painter's per-line cost.
-QImage *DirectImage(TCanvas &canvas, QPainter &p)
-{
-    auto *img = dynamic_cast<QImage *>(canvas.Device());
-    if (!img || !canvas.ClipIsRect() || !p.deviceTransform().isIdentity())
-        return nullptr;
-    switch (img->format()) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-        return img;
-    default:
-        return nullptr;
-    }
-}
-
-void WriteColumns(QImage &img, const std::vector<TLineBatch::TColumnSpan> &columns, QRgb colour)
-{
-    // The painter works on this very buffer: no detaching copy here.
-    uchar *bits = const_cast<uchar *>(img.constBits());
-    const qsizetype stride = img.bytesPerLine();
-    const int w = img.width(), h = img.height();
-    for (const auto &c : columns) {
-        if (c.X < 0 || c.X >= w)
-            continue;
-        const int lo = std::max(c.Lo, 0), hi = std::min(c.Hi, h - 1);
-        uchar *px = bits + qsizetype(lo) * stride + qsizetype(c.X) * 4;
-        for (int r = lo; r <= hi; ++r, px += stride)
-            *reinterpret_cast<QRgb *>(px) = colour;
-    }
-}
 
 // Column reduction. Inside one pixel column, consecutive points form vertical
 // segments, each covering its start row up to but not including its end row.
@@ -572,14 +513,6 @@ void ReduceUnsorted(const TMapper &map, TLineBatch &batch, std::int64_t n)
     endRun(n - 1);
 }
 
-QPen ThinSolidPen(const TPen &pen)
-{
-    QPen q(ToQColor(pen.Color), 1);
-    q.setCapStyle(Qt::FlatCap);
-    q.setJoinStyle(Qt::MiterJoin);
-    return q;
-}
-
 TRect Intersect(const TRect &a, const TRect &b)
 {
     return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
@@ -599,8 +532,9 @@ void DrawSegments(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, con
 {
     if (count < 2 || canvas.Pen().Style == psClear)
         return;
-    // A wide pen reaches beyond the segment's bounding box by half its width.
-    const int margin = std::max(1, canvas.Pen().Width);
+    // A thin line stays inside the box of its ends; a wide pen reaches beyond
+    // it by half its width.
+    const int margin = canvas.Pen().Width > 1 ? canvas.Pen().Width : 0;
     const TMapper map{xs, ys, x, y};
     QPoint pts[2] = {QPoint(), map.P(0)};
     for (int i = 1; i < count; ++i) {
@@ -621,31 +555,15 @@ void DrawReduced(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, cons
     if (count < 2)
         return;
     const TRect area = Intersect(clip, canvas.ClipRect());
-    if (area.IsEmpty())
-        return;
-    QPainter *p = canvas.Painter();
-    if (!p)
+    if (area.IsEmpty() || !canvas.IsBound())
         return;
     const TMapper map{xs, ys, x, y};
-    QImage *direct = DirectImage(canvas, *p);
-    const QColor colour = ToQColor(canvas.Pen().Color);
-    if (colour.alpha() != 255)
-        direct = nullptr;
-    TLineBatch batch(area, direct != nullptr);
+    TLineBatch batch(area);
     if (summary && summary->Count() == count && summary->XNonDecreasing())
         ReduceSorted(map, batch, count, *summary, sharedX);
     else
         ReduceUnsorted(map, batch, count);
-    if (!batch.Lines().empty()) {
-        p->save();
-        p->setPen(ThinSolidPen(canvas.Pen()));
-        p->setBrush(Qt::NoBrush);
-        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p->drawLines(batch.Lines().data(), int(batch.Lines().size()));
-        p->restore();
-    }
-    if (direct && !batch.Columns().empty())
-        WriteColumns(*direct, batch.Columns(), colour.rgba());
+    canvas.Lines(batch.Lines().data(), int(batch.Lines().size()));
 }
 
 void DrawLine(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, const double *y,

@@ -1,8 +1,11 @@
 #include "TCanvas.h"
 
+#include "ThinLine.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLine>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPalette>
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -110,13 +114,6 @@ void TCanvas::ApplyMode(QPainter &p)
     p.setCompositionMode(ModeOf(m_pen.Mode));
 }
 
-void TCanvas::SyncPen(QPainter &p)
-{
-    p.setPen(MakePen(m_pen.Color, m_pen.Style, m_pen.Width));
-    p.setBrush(Qt::NoBrush);
-    ApplyMode(p);
-}
-
 void TCanvas::SyncBrushForFill(QPainter &p)
 {
     if (m_brush.Style == bsSolid)
@@ -132,57 +129,197 @@ void TCanvas::SyncFont(QPainter &p)
 
 namespace {
 
-// Qt rasterises a thin line the same way whichever end it starts from, leaving
-// out the pixel at the larger coordinate of the major axis. The toolkit leaves
-// out the end pixel instead, so a line running left or up is drawn one step
-// further along (from end + step to start + step).
-bool RunsBackward(QPoint from, QPoint to)
-{
-    const int dx = to.x() - from.x(), dy = to.y() - from.y();
-    return std::abs(dx) >= std::abs(dy) ? dx < 0 : dy < 0;
-}
-
-QLineF ForwardEquivalent(QPoint from, QPoint to)
-{
-    const QPointF r = QPointF(from - to);
-    const double major = std::max(std::abs(r.x()), std::abs(r.y()));
-    const QPointF step = r / major;
-    return QLineF(QPointF(to) + step, QPointF(from) + step);
-}
+// The dash patterns above as on/off masks, one entry per pixel along the line.
+struct TDashMask {
+    explicit TDashMask(TPenStyle style)
+    {
+        bool on = true;
+        for (const qreal run : DashPattern(style)) {
+            for (int i = 0; i < int(run); ++i)
+                Bits[Period++] = on;
+            on = !on;
+        }
+        if (Period == 0)
+            Bits[Period++] = true;
+    }
+    bool On(int i) const { return Bits[i % Period]; }
+    bool Bits[32] = {};
+    int Period = 0;
+};
 
 } // namespace
 
-void TCanvas::DrawSegments(QPainter &p, const QPoint *points, int count, bool closed)
+// Puts the pixels of one-pixel lines: straight into the image the canvas draws
+// on when its format allows it, otherwise as small rectangles through the
+// painter. Pixels in the pattern's gaps take the brush colour when the brush
+// is solid; every pixel is touched once, so the xor-like modes undo themselves.
+class TCanvas::TThinWriter {
+public:
+    explicit TThinWriter(TCanvas &c) : m_dash(c.m_pen.Style), m_mode(c.m_pen.Mode)
+    {
+        if (!c.m_device)
+            return;
+        const QColor on = ToQColor(c.m_pen.Color);
+        const bool gaps = IsStyled(c.m_pen.Style) && c.m_brush.Style == bsSolid;
+        const QColor off = gaps ? ToQColor(c.m_brush.Color) : QColor(Qt::transparent);
+        // Copy mode paints a transparent colour as nothing.
+        m_drawOn = m_mode != pmCopy || on.alpha() != 0;
+        m_drawOff = gaps && (m_mode != pmCopy || off.alpha() != 0);
+        m_on = on;
+        m_off = off;
+        const QRect device(0, 0, c.m_device->width(), c.m_device->height());
+        if (QImage *img = DirectImage(c, on, off)) {
+            m_stride = img->bytesPerLine();
+            // A painter already at work has made the image its own; else detach here.
+            m_bits = c.m_painter ? const_cast<uchar *>(img->constBits()) : img->bits();
+            m_onRgb = on.rgba();
+            m_offRgb = off.rgba();
+            m_plainCopy = m_mode == pmCopy && m_dash.Period == 1 && m_drawOn;
+            if (c.m_clip) {
+                for (const QRect &r : *c.m_clip)
+                    if (const QRect k = r & device; !k.isEmpty())
+                        m_clips.push_back(k);
+            } else {
+                m_clips.push_back(device);
+            }
+            return;
+        }
+        m_painter = c.Painter();
+        if (!m_painter)
+            return;
+        m_painter->setCompositionMode(ModeOf(m_mode));
+        // The painter clips exactly; the bounding box only saves work.
+        const QRect box = c.m_clip ? c.m_clip->boundingRect() & device : device;
+        if (!box.isEmpty())
+            m_clips.push_back(box);
+    }
+    ~TThinWriter() { FlushRun(); }
+    TThinWriter(const TThinWriter &) = delete;
+    TThinWriter &operator=(const TThinWriter &) = delete;
+
+    const std::vector<QRect> &Clips() const { return m_clips; }
+    const TDashMask &Dash() const { return m_dash; }
+    QRgb OnRgb() const { return m_onRgb; }
+    // For a solid pen in copy mode on an image: true, with pixel at (x, y).
+    bool PlainCopy(QRgb *&pixel, int x, int y) const
+    {
+        if (!m_plainCopy)
+            return false;
+        pixel = reinterpret_cast<QRgb *>(m_bits + qsizetype(y) * m_stride) + x;
+        return true;
+    }
+
+    void Put(int x, int y, bool on)
+    {
+        if (!(on ? m_drawOn : m_drawOff))
+            return;
+        if (m_bits) {
+            QRgb &px = reinterpret_cast<QRgb *>(m_bits + qsizetype(y) * m_stride)[x];
+            switch (m_mode) {
+            case pmCopy: px = on ? m_onRgb : m_offRgb; break;
+            case pmNot: px ^= 0x00FFFFFFu; break;
+            case pmNotXor: px ^= ~(on ? m_onRgb : m_offRgb) & 0x00FFFFFFu; break;
+            }
+            return;
+        }
+        // Neighbours in a row or a column of the same colour become one rectangle.
+        if (m_run.isValid() && on == m_runOn
+            && ((y == m_run.top() && m_run.height() == 1 && (x == m_run.right() + 1 || x == m_run.left() - 1))
+                || (x == m_run.left() && m_run.width() == 1 && (y == m_run.bottom() + 1 || y == m_run.top() - 1)))) {
+            m_run |= QRect(x, y, 1, 1);
+            return;
+        }
+        FlushRun();
+        m_run = QRect(x, y, 1, 1);
+        m_runOn = on;
+    }
+
+private:
+    // The image, when pixels may be written into it as they are.
+    QImage *DirectImage(TCanvas &c, const QColor &on, const QColor &off) const
+    {
+        if (c.m_device->devType() != QInternal::Image)
+            return nullptr;
+        auto *img = static_cast<QImage *>(c.m_device);
+        if (img->devicePixelRatio() != 1.0 || (c.m_painter && !c.m_painter->deviceTransform().isIdentity()))
+            return nullptr;
+        if (m_mode == pmCopy && ((m_drawOn && on.alpha() != 255) || (m_drawOff && off.alpha() != 255)))
+            return nullptr;
+        switch (img->format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32_Premultiplied: return img;
+        case QImage::Format_ARGB32: return m_mode == pmCopy ? img : nullptr;
+        default: return nullptr;
+        }
+    }
+
+    void FlushRun()
+    {
+        if (m_run.isValid())
+            m_painter->fillRect(m_run, m_runOn ? m_on : m_off);
+        m_run = QRect();
+    }
+
+    TDashMask m_dash;
+    TPenMode m_mode;
+    bool m_drawOn = false, m_drawOff = false;
+    QColor m_on, m_off;
+    std::vector<QRect> m_clips;
+    uchar *m_bits = nullptr;
+    qsizetype m_stride = 0;
+    bool m_plainCopy = false;
+    QRgb m_onRgb = 0, m_offRgb = 0;
+    QPainter *m_painter = nullptr;
+    QRect m_run;
+    bool m_runOn = true;
+};
+
+void TCanvas::DrawThinSegments(TThinWriter &w, const QPoint *points, int count, bool closed)
+{
+    const int segments = closed ? count : count - 1;
+    if (QRgb *pixel = nullptr; w.PlainCopy(pixel, 0, 0)) {
+        // The common case, a solid pen in copy mode on an image: no pattern, no mode.
+        const QRgb colour = w.OnRgb();
+        for (int s = 0; s < segments; ++s) {
+            const TThinLine line(points[s], points[(s + 1) % count]);
+            for (const QRect &r : w.Clips())
+                line.ForEach(r, [&](int x, int y, int) {
+                    w.PlainCopy(pixel, x, y);
+                    *pixel = colour;
+                });
+        }
+        return;
+    }
+    const TDashMask &dash = w.Dash();
+    int pos = 0; // the pattern runs on across the vertices
+    for (int s = 0; s < segments; ++s) {
+        const TThinLine line(points[s], points[(s + 1) % count]);
+        for (const QRect &r : w.Clips())
+            line.ForEach(r, [&](int x, int y, int i) { w.Put(x, y, dash.On(pos + i)); });
+        pos = (pos + line.Length() % dash.Period) % dash.Period;
+    }
+}
+
+void TCanvas::DrawSegments(const QPoint *points, int count, bool closed)
 {
     if (count < 2 || m_pen.Style == psClear)
         return;
-    const bool thin = std::max(1, m_pen.Width) == 1;
+    if (std::max(1, m_pen.Width) == 1) {
+        TThinWriter w(*this);
+        DrawThinSegments(w, points, count, closed);
+        return;
+    }
+    QPainter *p = Painter();
+    if (!p)
+        return;
     const auto draw = [&](const QPen &pen) {
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        ApplyMode(p);
-        if (closed) {
-            p.drawPolygon(points, count);
-            return;
-        }
-        if (!thin) {
-            p.drawPolyline(points, count);
-            return;
-        }
-        // Runs of forward segments go out as one polyline (every vertex once,
-        // the dash pattern running on); backward segments are drawn one by one.
-        int runStart = 0;
-        for (int i = 0; i < count - 1; ++i) {
-            if (!RunsBackward(points[i], points[i + 1]))
-                continue;
-            if (i > runStart)
-                p.drawPolyline(points + runStart, i - runStart + 1);
-            if (points[i] != points[i + 1])
-                p.drawLine(ForwardEquivalent(points[i], points[i + 1]));
-            runStart = i + 1;
-        }
-        if (count - 1 > runStart)
-            p.drawPolyline(points + runStart, count - runStart);
+        p->setPen(pen);
+        p->setBrush(Qt::NoBrush);
+        ApplyMode(*p);
+        if (closed)
+            p->drawPolygon(points, count);
+        else
+            p->drawPolyline(points, count);
     };
     // With a solid brush the gaps of a styled line show the brush colour.
     if (IsStyled(m_pen.Style) && m_brush.Style == bsSolid)
@@ -192,10 +329,8 @@ void TCanvas::DrawSegments(QPainter &p, const QPoint *points, int count, bool cl
 
 void TCanvas::LineTo(int x, int y)
 {
-    if (QPainter *p = Painter()) {
-        const QPoint pts[2] = {m_penPos, QPoint(x, y)};
-        DrawSegments(*p, pts, 2, false);
-    }
+    const QPoint pts[2] = {m_penPos, QPoint(x, y)};
+    DrawSegments(pts, 2, false);
     m_penPos = QPoint(x, y);
 }
 
@@ -205,10 +340,27 @@ void TCanvas::Line(int x1, int y1, int x2, int y2)
     LineTo(x2, y2);
 }
 
+void TCanvas::Lines(const QLine *lines, int count)
+{
+    if (count <= 0 || m_pen.Style == psClear)
+        return;
+    if (std::max(1, m_pen.Width) > 1) {
+        for (int i = 0; i < count; ++i) {
+            const QPoint pts[2] = {lines[i].p1(), lines[i].p2()};
+            DrawSegments(pts, 2, false);
+        }
+        return;
+    }
+    TThinWriter w(*this);
+    for (int i = 0; i < count; ++i) {
+        const QPoint pts[2] = {lines[i].p1(), lines[i].p2()};
+        DrawThinSegments(w, pts, 2, false);
+    }
+}
+
 void TCanvas::Polyline(const QPoint *points, int count)
 {
-    if (QPainter *p = Painter())
-        DrawSegments(*p, points, count, false);
+    DrawSegments(points, count, false);
 }
 
 void TCanvas::Polygon(const QPoint *points, int count)
@@ -216,10 +368,15 @@ void TCanvas::Polygon(const QPoint *points, int count)
     QPainter *p = Painter();
     if (!p || count < 2)
         return;
-    p->setPen(MakePen(m_pen.Color, m_pen.Style, m_pen.Width));
+    const bool thin = std::max(1, m_pen.Width) == 1;
+    // A thin outline is stepped like every other thin line, over the fill.
+    p->setPen(thin ? QPen(Qt::NoPen) : MakePen(m_pen.Color, m_pen.Style, m_pen.Width));
     SyncBrushForFill(*p);
     ApplyMode(*p);
-    p->drawPolygon(points, count);
+    if (m_brush.Style == bsSolid || !thin)
+        p->drawPolygon(points, count);
+    if (thin)
+        DrawSegments(points, count, true);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
@@ -256,7 +413,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
         return;
     }
     const QPoint pts[4] = {{x1, y1}, {x2 - 1, y1}, {x2 - 1, y2 - 1}, {x1, y2 - 1}};
-    DrawSegments(*p, pts, 4, true);
+    DrawSegments(pts, 4, true);
 }
 
 void TCanvas::FillRect(const TRect &r)

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QImage;
+class QLine;
 class QPainter;
 class QPaintDevice;
 
@@ -86,6 +87,9 @@ public:
     void LineTo(int x, int y);
     QPoint PenPos() const { return m_penPos; }
     void Line(int x1, int y1, int x2, int y2);
+    // Separate lines, each with its start pixel and without its end pixel; a
+    // dash pattern starts afresh on each.
+    void Lines(const QLine *lines, int count);
     // Each segment leaves out its end pixel; a dash pattern runs on across vertices.
     void Polyline(const QPoint *points, int count);
     void Polyline(std::initializer_list<QPoint> points) { Polyline(points.begin(), int(points.size())); }
@@ -126,11 +130,13 @@ public:
     TRect DrawButtonFace(const TRect &r, bool sunken);
 
 private:
-    void SyncPen(QPainter &p);
     void SyncBrushForFill(QPainter &p);
     void ApplyMode(QPainter &p);
     void SyncFont(QPainter &p);
-    void DrawSegments(QPainter &p, const QPoint *points, int count, bool closed);
+    void DrawSegments(const QPoint *points, int count, bool closed);
+    // One-pixel lines are stepped here rather than by the painter (see TThinLine).
+    class TThinWriter;
+    void DrawThinSegments(TThinWriter &w, const QPoint *points, int count, bool closed);
 
     QPaintDevice *m_device = nullptr;
     std::unique_ptr<QPainter> m_painter;

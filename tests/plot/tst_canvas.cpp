@@ -1,7 +1,11 @@
 #include "TCanvas.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QtTest>
+
+#include <random>
 
 namespace {
 
@@ -36,6 +40,22 @@ QRect Painted(const QImage &img, QRgb bg)
     return r;
 }
 
+// The pixels that differ from bg.
+QList<QPoint> Lit(const QImage &img, QRgb bg)
+{
+    QList<QPoint> lit;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != bg)
+                lit << QPoint(x, y);
+    return lit;
+}
+
+int Sign(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
 } // namespace
 
 class TestCanvas : public QObject {
@@ -43,6 +63,13 @@ class TestCanvas : public QObject {
 private slots:
     void lineLeavesOutEndPixel_data();
     void lineLeavesOutEndPixel();
+    void lineLightsStartNotEnd_data();
+    void lineLightsStartNotEnd();
+    void forwardLinesKeepQtPixels();
+    void patternStartsAtLineStart_data();
+    void patternStartsAtLineStart();
+    void linesHonourClipRegion();
+    void otherDevicesGetSamePixels();
     void polylineDrawsEachVertexOnce();
     void rectangleOutlineAndFill();
     void fillRectCoversExactly();
@@ -88,6 +115,181 @@ void TestCanvas::lineLeavesOutEndPixel()
     QCOMPARE(Painted(img, White), covered);
     QCOMPARE(img.pixel(from), Black);
     QCOMPARE(img.pixel(to), White);
+}
+
+void TestCanvas::lineLightsStartNotEnd_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    // Every slope in all eight directions, from the middle of the image.
+    const QPoint centre(40, 40);
+    const struct {
+        int dx, dy;
+        const char *name;
+    } slopes[] = {{12, 12, "1:1"}, {6, 12, "1:2"}, {12, 6, "2:1"}, {2, 18, "1:9"}, {18, 2, "9:1"}};
+    const char *const sides[] = {"right-down", "left-down", "right-up", "left-up"};
+    for (const auto &s : slopes)
+        for (int k = 0; k < 4; ++k) {
+            const QPoint d(k & 1 ? -s.dx : s.dx, k & 2 ? -s.dy : s.dy);
+            QTest::addRow("%s %s", s.name, sides[k]) << centre << centre + d;
+        }
+    for (const QPoint d : {QPoint(15, 0), QPoint(-15, 0), QPoint(0, 15), QPoint(0, -15)})
+        QTest::addRow("axis %d,%d", d.x(), d.y()) << centre << centre + d;
+    // Backward lines whose start pixel used to be lost.
+    QTest::newRow("50,14 -> 51,5") << QPoint(50, 14) << QPoint(51, 5);
+    QTest::newRow("24,42 -> 15,43") << QPoint(24, 42) << QPoint(15, 43);
+    QTest::newRow("one step back") << QPoint(10, 10) << QPoint(9, 9);
+    QTest::newRow("long, shallow, back") << QPoint(75, 60) << QPoint(2, 53);
+}
+
+// A one-pixel line lights its start, not its end, one pixel per step along
+// its major axis, and nothing outside the box of its ends.
+void TestCanvas::lineLightsStartNotEnd()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    for (TPenMode mode : {pmCopy, pmNot}) {
+        QImage img = Blank(80, 80);
+        TCanvas c(&img);
+        c.Pen().Mode = mode;
+        c.Line(from.x(), from.y(), to.x(), to.y());
+        c.Flush();
+        const QList<QPoint> lit = Lit(img, White);
+        QCOMPARE(img.pixel(from), Black);
+        QCOMPARE(img.pixel(to), White);
+        const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                        QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+        for (const QPoint p : lit)
+            QVERIFY2(box.contains(p), qPrintable(QString("(%1, %2) outside").arg(p.x()).arg(p.y())));
+        const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+        QCOMPARE(lit.size(), steps);
+    }
+}
+
+// Lines running right or down light the pixels Qt's raster engine gives them.
+void TestCanvas::forwardLinesKeepQtPixels()
+{
+    std::mt19937 rng(8);
+    std::uniform_int_distribution<int> pos(0, 299), len(-40, 40);
+    QImage qt(300, 300, QImage::Format_RGB32), ours = qt;
+    QPen pen(Qt::black, 1);
+    pen.setCapStyle(Qt::FlatCap);
+    for (int n = 0; n < 600; ++n) {
+        QPoint a(pos(rng), pos(rng)), b(pos(rng), pos(rng));
+        if (n % 2)
+            b = a + QPoint(len(rng), len(rng)) / (1 + n % 5);
+        b = QPoint(std::clamp(b.x(), 0, 299), std::clamp(b.y(), 0, 299));
+        if (a == b)
+            continue;
+        const int dx = b.x() - a.x(), dy = b.y() - a.y();
+        if (std::abs(dx) >= std::abs(dy) ? dx < 0 : dy < 0)
+            std::swap(a, b);
+        qt.fill(White);
+        ours.fill(White);
+        {
+            QPainter p(&qt);
+            p.setPen(pen);
+            p.drawLine(a, b);
+        }
+        TCanvas c(&ours);
+        c.Line(a.x(), a.y(), b.x(), b.y());
+        c.Flush();
+        QVERIFY2(ours == qt, qPrintable(QString("(%1, %2) -> (%3, %4)").arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y())));
+    }
+}
+
+void TestCanvas::patternStartsAtLineStart_data()
+{
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("pattern"); // one character per pixel from the start, repeated
+    const QString dash = QString(18, '#') + QString(6, '.');
+    const QString dot = QStringLiteral("###...");
+    QTest::newRow("dash right") << QPoint(5, 2) << QPoint(35, 2) << int(psDash) << dash;
+    QTest::newRow("dash left") << QPoint(34, 2) << QPoint(4, 2) << int(psDash) << dash;
+    QTest::newRow("dash up") << QPoint(3, 38) << QPoint(3, 1) << int(psDash) << dash;
+    QTest::newRow("dash diagonal back") << QPoint(37, 37) << QPoint(7, 7) << int(psDash) << dash;
+    QTest::newRow("dot left") << QPoint(30, 20) << QPoint(12, 20) << int(psDot) << dot;
+    QTest::newRow("dash-dot up-right") << QPoint(5, 39) << QPoint(35, 9) << int(psDashDot)
+                                       << QString(9, '#') + QString(6, '.') + "###......";
+}
+
+void TestCanvas::patternStartsAtLineStart()
+{
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(int, style);
+    QFETCH(QString, pattern);
+    QImage img = Blank();
+    TCanvas c(&img);
+    c.Pen().Style = TPenStyle(style);
+    c.Brush().Style = bsClear;
+    c.Line(from.x(), from.y(), to.x(), to.y());
+    c.Flush();
+    // Horizontal, vertical and diagonal lines: pixel i lies at from + i * step.
+    const QPoint step(Sign(to.x() - from.x()), Sign(to.y() - from.y()));
+    const int steps = std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y()));
+    QString got;
+    for (int i = 0; i <= steps; ++i)
+        got += img.pixel(from + i * step) == Black ? '#' : '.';
+    QString want;
+    for (int i = 0; i < steps; ++i)
+        want += pattern[i % pattern.size()];
+    QCOMPARE(got, want + '.');
+}
+
+// With a clip region of several rectangles, a line shows exactly where the
+// region lets the unclipped line through.
+void TestCanvas::linesHonourClipRegion()
+{
+    const QRegion region = QRegion(5, 5, 12, 30) + QRegion(25, 12, 10, 8) + QRegion(0, 37, 40, 1);
+    const auto figure = [](TCanvas &c) {
+        c.Line(38, 2, 1, 39);
+        c.Line(2, 20, 39, 14);
+        c.Polyline({{36, 38}, {20, 3}, {4, 36}, {39, 37}});
+    };
+    for (TPenStyle style : {psSolid, psDot}) {
+        QImage whole = Blank(), clipped = Blank();
+        TCanvas a(&whole), b(&clipped);
+        a.Pen().Style = b.Pen().Style = style;
+        a.Brush().Style = b.Brush().Style = bsClear;
+        b.SetClipRegion(region);
+        figure(a);
+        figure(b);
+        a.Flush();
+        b.Flush();
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                QCOMPARE(clipped.pixel(x, y), region.contains(QPoint(x, y)) ? whole.pixel(x, y) : White);
+    }
+}
+
+// A device that is not an image gets its thin lines through the painter: the
+// pixels are the same as written straight into an image.
+void TestCanvas::otherDevicesGetSamePixels()
+{
+    const QImage background = Noise();
+    for (TPenMode mode : {pmCopy, pmNot, pmNotXor}) {
+        QImage img = background;
+        QPixmap pix = QPixmap::fromImage(background);
+        for (QPaintDevice *device : {static_cast<QPaintDevice *>(&img), static_cast<QPaintDevice *>(&pix)}) {
+            TCanvas c(device);
+            c.Pen().Mode = mode;
+            c.Pen().Color = colors::clRed;
+            c.Brush().Color = colors::clBlue;
+            c.IntersectClipRect({2, 3, 37, 38});
+            c.Line(50, 14, 31, 5);
+            c.Line(24, 42, 15, 43);
+            c.Line(39, 0, 0, 39);
+            c.Pen().Style = psDashDotDot;
+            c.Polyline({{35, 30}, {3, 25}, {9, 2}, {30, 36}});
+            c.Brush().Style = bsClear;
+            c.Pen().Style = psDot;
+            c.Line(1, 20, 38, 21);
+        }
+        QCOMPARE(pix.toImage().convertToFormat(QImage::Format_RGB32), img);
+    }
 }
 
 void TestCanvas::polylineDrawsEachVertexOnce()
@@ -161,14 +363,18 @@ void TestCanvas::xorModesRestoreWhenDrawnTwice()
     c.Brush().Style = bsClear;
     const auto figure = [&] {
         c.Line(3, 30, 3, 5);
+        c.Line(38, 37, 12, 26); // backward and slanted
         c.Rectangle(5, 5, 25, 20);
         c.Polyline({{10, 22}, {35, 22}, {35, 35}, {10, 35}, {10, 22}});
+        c.Polyline({{30, 2}, {38, 16}, {21, 12}, {30, 2}});
     };
     figure();
     c.Flush();
     QVERIFY(img != before);
-    if (mode == pmNot)
+    if (mode == pmNot) {
         QCOMPARE(img.pixel(3, 10), ~before.pixel(3, 10) | 0xFF000000);
+        QCOMPARE(img.pixel(38, 37), ~before.pixel(38, 37) | 0xFF000000);
+    }
     figure();
     c.Flush();
     QCOMPARE(img, before);

@@ -388,6 +388,12 @@ void TestPointAttr::symbolShape_data()
     for (const auto &k : kinds)
         for (const auto &s : sizes)
             QTest::addRow("%s %dx%d", k.name, s[0], s[1]) << k.kind << k.shape << s[0] << s[1];
+    // Slanted outlines with steep and shallow slopes, drawn in every direction.
+    const int slanted[][2] = {{7, 3}, {3, 7}, {13, 5}, {5, 13}, {15, 9}};
+    for (const auto &k : kinds)
+        if (k.shape == Shape::Diamond || k.shape == Shape::Triangle || k.shape == Shape::DownTriangle)
+            for (const auto &s : slanted)
+                QTest::addRow("%s %dx%d", k.name, s[0], s[1]) << k.kind << k.shape << s[0] << s[1];
     // A one-pixel symbol: the rectangle and the cross still cover their centre.
     QTest::addRow("rectangle 1x1") << ptRectangle << Shape::Rectangle << 1 << 1;
     QTest::addRow("cross 1x1") << ptCross << Shape::Cross << 1 << 1;
@@ -456,9 +462,10 @@ void TestPointAttr::symbolShape()
         const bool up = shape == Shape::Triangle;
         const int apexRow = up ? box.top() : box.bottom();
         const int baseRow = up ? box.bottom() : box.top();
-        QCOMPARE(RowPixels(img, apexRow, Outline), QList<int>{Cx}); // holds while the sides are steep
+        if (2 * vu > hl) // the sides are steep
+            QCOMPARE(RowPixels(img, apexRow, Outline), QList<int>{Cx});
         QCOMPARE(RowPixels(img, baseRow, Outline), span(box.left(), box.right()));
-        if (vu >= 2) // a row of fill just inside the base
+        if (vu >= 2 && hl >= 2) // a row of fill just inside the base
             QCOMPARE(img.pixel(Cx, up ? baseRow - 1 : baseRow + 1), Fill);
         QVERIFY2(NeverNarrows(img, apexRow, up ? 1 : -1, 2 * vu), qPrintable(picture));
         break;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -38,6 +39,7 @@ struct TView {
 struct TCase {
     TSeries Series;
     TView View;
+    bool Blank = false; // nothing of the series shows in the field
 };
 
 struct TScales {
@@ -276,9 +278,36 @@ TSeries FarRowsInColumn(bool atEnd)
     return s;
 }
 
+// Points close to one edge of the field (in data units, a pixel each with
+// the default view): left x = 0, right x = 340, bottom y = 0, top y = 260.
+// Values fall on, beside and halfway between pixel positions, so segments
+// cross the edge, run along it just outside and step back over it.
+enum class TEdge { Left, Right, Bottom, Top };
+TSeries NearEdge(TEdge edge, bool sortedX, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> off(-8, 8), across(-30, 600);
+    const bool vertical = edge == TEdge::Left || edge == TEdge::Right;
+    const double at = edge == TEdge::Left || edge == TEdge::Bottom ? 0 : edge == TEdge::Right ? 340 : 260;
+    TSeries s;
+    const int n = 400;
+    for (int i = 0; i < n; ++i) {
+        const double near = at + off(rng) / 2.0, along = across(rng) / 2.0;
+        s.Add(vertical ? near : along, vertical ? along : near);
+    }
+    if (sortedX)
+        std::sort(s.X.begin(), s.X.end());
+    return s;
+}
+
 TCase Case(TSeries s, TView v = {})
 {
     return {std::move(s), v};
+}
+
+TCase BlankCase(TSeries s)
+{
+    return {std::move(s), {}, true};
 }
 
 TView XRange(double x0, double x1)
@@ -403,13 +432,33 @@ void TestSeriesRaster::reducedMatchesSegments_data()
     infY.Y[10000] = Inf;
     infY.Y[30000] = -Inf;
     QTest::newRow("infinite Y") << Case(infY);
+
+    // The field's last column and row, and segments just outside each edge.
+    QTest::newRow("backward segment just below the field") << BlankCase(TSeries{{130, -426}, {0, -442}});
+    QTest::newRow("sorted X, backward segment right of the field")
+        << Case(TSeries{{170, 340, 341}, {80, 1, 50}});
+    QTest::newRow("segment from the right edge up and out") << BlankCase(TSeries{{340, 341}, {130, 139}});
+    QTest::newRow("last column and row, both ways")
+        << Case(TSeries{{339, 339, 339.4, 339.6, 300, 339, 0, 339}, {1, 259, 0.4, 130, 0.6, 1, 1, 259}});
+    const char *const edgeNames[] = {"left", "right", "bottom", "top"};
+    TView flipped;
+    flipped.XInversed = flipped.YInversed = true;
+    unsigned seed = 60;
+    for (TEdge edge : {TEdge::Left, TEdge::Right, TEdge::Bottom, TEdge::Top})
+        for (bool sorted : {false, true})
+            for (bool flip : {false, true})
+                QTest::addRow("near the %s edge%s%s", edgeNames[int(edge)], sorted ? ", sorted X" : "",
+                              flip ? ", inverted axes" : "")
+                    << Case(NearEdge(edge, sorted, seed++), flip ? flipped : TView{});
 }
 
 void TestSeriesRaster::reducedMatchesSegments()
 {
     QFETCH(TCase, c);
     const QImage ref = Render(c, TPath::Segments);
-    if (c.Series.Count() > 1 && c.View.XMin < 400)
+    if (c.Blank)
+        QCOMPARE(LitPixels(ref), 0);
+    else if (c.Series.Count() > 1 && c.View.XMin < 400)
         QVERIFY(LitPixels(ref) > 0);
     for (TPath path : {TPath::Summary, TPath::NoSummary, TPath::Appended}) {
         const QString diff = FirstDifference(ref, Render(c, path));
