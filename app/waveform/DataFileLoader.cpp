@@ -1,5 +1,6 @@
 #include "DataFileLoader.h"
 
+#include "BlockReader.h"
 #include "Cp932.h"
 #include "FieldSplitter.h"
 #include "GridStore.h"
@@ -55,12 +56,13 @@ constexpr int kWaveformLimit = 16;
 
 } // namespace
 
-bool LoadWaveformFile(const QString &path, GridStore &grid, TChannelTable &table, LoadTarget &target)
+bool LoadWaveformFile(const QString &path, GridStore &grid, TChannelTable &table, LoadTarget &target,
+                      const LoadOptions &options)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw QmvError(QStringLiteral("ファイル %1 を開けません。%2").arg(path, file.errorString()));
-    return LoadWaveform(path, file, grid, table, target);
+    return LoadWaveform(path, file, grid, table, target, options);
 }
 
 bool LoadWaveformBytes(const QString &path, QByteArray bytes, GridStore &grid, TChannelTable &table,
@@ -74,7 +76,15 @@ bool LoadWaveformBytes(const QString &path, QByteArray bytes, GridStore &grid, T
 bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelTable &table, LoadTarget &target,
                   qint64 blockSize)
 {
-    LineSource source(in, blockSize);
+    LoadOptions options;
+    options.blockSize = blockSize;
+    return LoadWaveform(path, in, grid, table, target, options);
+}
+
+bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelTable &table, LoadTarget &target,
+                  const LoadOptions &options)
+{
+    LineSource source(in, options.blockSize);
     // However the load ends, line copies no row refers to are given back.
     struct Release {
         GridStore &g;
@@ -153,29 +163,44 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
     table[0].FPower = *timeFactor;
 
     const int rows = grid.RowCount();
-    grid.Reserve(rows);
-    const double factor = *timeFactor;
-    const char *p = source.Pos();
-    const char *end = source.CompleteEnd();
-    for (int i = 1; i < rows; ++i) {
-        if (p == end) {
-            source.SetPos(p);
-            p = source.Pos();
-            end = source.CompleteEnd();
-            if (p == end)
-                throw QmvError(QStringLiteral("データ行が足りません。%1 行の予定が %2 行で終わっています。")
-                                   .arg(announcedRows.value_or(rows - 1))
-                                   .arg(i - 1));
+    grid.BeginData(rows, *timeFactor);
+    // However the data lines end, rows the load did not reach keep what they held.
+    struct EndData {
+        GridStore &g;
+        bool cut = false;
+        ~EndData() { g.EndData(cut); }
+    } endData{grid};
+
+    const qint64 total = in.isSequential() ? 0 : in.size();
+    BlockReader reader(grid, options.parallel ? options.minParallelBytes : -1);
+    while (grid.NextRow() < rows) {
+        const char *p = source.Pos();
+        const char *end = source.CompleteEnd();
+        const int next = grid.NextRow();
+        if (p == end)
+            throw QmvError(QStringLiteral("データ行が足りません。%1 行の予定が %2 行で終わっています。")
+                               .arg(announcedRows.value_or(rows - 1))
+                               .arg(next - 1));
+        const qint64 before = source.Consumed();
+        if (!target.Progress(before, total)) {
+            endData.cut = true;
+            return true;
         }
-        double index = 0;
-        bool isNumber = false;
-        p = grid.ReadDataRow(i, p, end, isNumber, index);
-        if (!isNumber) {
+        const double blockBytes = double(end - p);
+        BlockReader::End how = BlockReader::End::Read;
+        source.SetPos(reader.Read(p, end, rows,
+                                  [&](double share) { return target.Progress(before + qint64(share * blockBytes), total); },
+                                  how));
+        if (how == BlockReader::End::Stopped) {
+            endData.cut = true;
+            return true;
+        }
+        if (how == BlockReader::End::Failed) {
+            const int i = grid.NextRow() - 1;
             std::string scratch;
             const QString cell0 = Text(grid.CellBytes(0, i, scratch));
             throw QmvError(QStringLiteral("データの %1 行目: '%2' は有効な数値ではありません。").arg(i).arg(cell0));
         }
-        grid.SetTime(i, index * factor);
     }
     return true;
 }

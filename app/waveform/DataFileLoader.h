@@ -19,17 +19,38 @@ public:
     virtual void AddChannelItem(const QString &text, bool checked) = 0;
     // A plain message box (the waveform limit).
     virtual void ShowMessage(const QString &text) = 0;
+    // Called now and then while the data lines are read, with the bytes of the
+    // file read so far; `total` is 0 when unknown. Returning false cancels the
+    // load: it ends after the last row read, and the grid ends there too.
+    virtual bool Progress(qint64 done, qint64 total)
+    {
+        Q_UNUSED(done);
+        Q_UNUSED(total);
+        return true;
+    }
+};
+
+// How a load reads its file. Whatever the options, the grid, the target and
+// any failure come out the same.
+struct LoadOptions {
+    qint64 blockSize = 4 << 20; // bytes read from the device at a time
+    // The data lines of a block are read on two threads, split at a line end.
+    bool parallel = true;
+    qint64 minParallelBytes = 256 << 10; // smaller blocks are read on one
 };
 
 // Reads a data file into the grid and the target, in file order. Throws QmvError
 // where the load has to stop; whatever was filled before stays filled. A file
 // whose first line is not the magic line ends the load silently: false.
-bool LoadWaveformFile(const QString &path, GridStore &grid, TChannelTable &table, LoadTarget &target);
+bool LoadWaveformFile(const QString &path, GridStore &grid, TChannelTable &table, LoadTarget &target,
+                      const LoadOptions &options = {});
 
 // The same on any device, read in blocks of `blockSize` bytes; `path` is only
 // reported to the target.
 bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelTable &table, LoadTarget &target,
                   qint64 blockSize = 4 << 20);
+bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelTable &table, LoadTarget &target,
+                  const LoadOptions &options);
 
 // The same on bytes already read.
 bool LoadWaveformBytes(const QString &path, QByteArray bytes, GridStore &grid, TChannelTable &table,

@@ -12,13 +12,18 @@
 
 namespace {
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr qsizetype kLineBlock = 1 << 20;
+constexpr std::uint8_t kNotPlainField = 0xFF;
+// Rows between two looks at `stop` and `tick`.
+constexpr int kCheckEvery = 2048;
 
-std::shared_ptr<double[]> NewArray(size_t n, const double *old, size_t keep)
+template <class T>
+std::shared_ptr<T[]> NewArray(size_t n, const T *old, size_t keep)
 {
-    auto a = std::make_shared_for_overwrite<double[]>(std::max<size_t>(n, 1));
+    auto a = std::make_shared_for_overwrite<T[]>(std::max<size_t>(n, 1));
     if (old && keep)
-        std::memcpy(a.get(), old, keep * sizeof(double));
+        std::memcpy(a.get(), old, keep * sizeof(T));
     return a;
 }
 
@@ -32,8 +37,8 @@ constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1
 
 // A field of the fast path: a number followed by a comma or the end of the
 // line, with the same value ParseNumber gives the field. `decimals` tells how
-// to write the value again to get the field back, or kNotPlain when no fixed
-// form does (signs, exponents, leading zeros, more than 15 digits, ...).
+// to write the value again to get the field back, or kNotPlainField when no
+// fixed form does (signs, exponents, leading zeros, more than 15 digits, ...).
 inline bool PlainNumber(const char *p, const char *end, double &v, const char *&stop, std::uint8_t &decimals)
 {
     const bool negative = *p == '-';
@@ -67,7 +72,7 @@ inline bool PlainNumber(const char *p, const char *end, double &v, const char *&
         v = negative ? -a : a;
         stop = q;
         const bool plain = intDigits > 0 && after != 0 && !(intDigits > 1 && *d == '0');
-        decimals = plain ? std::uint8_t(std::max(after, 0)) : 0xFF;
+        decimals = plain ? std::uint8_t(std::max(after, 0)) : kNotPlainField;
         return true;
     }
     // Exponents and long digit strings: the library's reading.
@@ -75,7 +80,7 @@ inline bool PlainNumber(const char *p, const char *end, double &v, const char *&
     if (r.ec != std::errc() || (r.ptr != end && *r.ptr != ',' && !IsLineEnd(*r.ptr)))
         return false;
     stop = r.ptr;
-    decimals = 0xFF;
+    decimals = kNotPlainField;
     return true;
 }
 
@@ -85,20 +90,159 @@ std::string FixedText(double v, int decimals)
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     return std::string(buf, r.ptr);
 }
+
+// The cells of one line, before they are stored.
+struct ParsedRow {
+    double vals[GridStore::kMaxCols];
+    std::uint8_t dec[GridStore::kMaxCols];
+    int placed = 0;
+};
+
+// Most lines are plain numbers and commas: read them as they are found.
+// Returns where the line's text ends, or null when the line needs the splitter.
+// `plain`: every value cell can be written again from its number.
+const char *ParsePlainRow(const char *p, const char *bufEnd, int cols, ParsedRow &row, bool &plain)
+{
+    row.placed = 0;
+    plain = true;
+    const char *q = p;
+    for (;;) {
+        if (q == bufEnd || IsLineEnd(*q))
+            return q;
+        const char *stop = nullptr;
+        double v;
+        std::uint8_t decimals;
+        if (!PlainNumber(q, bufEnd, v, stop, decimals))
+            return nullptr;
+        if (row.placed < cols) {
+            if (row.placed > 0 && decimals == kNotPlainField)
+                plain = false;
+            row.dec[row.placed] = decimals;
+            row.vals[row.placed++] = v;
+        }
+        q = (stop < bufEnd && *stop == ',') ? stop + 1 : stop;
+    }
+}
+
+// Any line: split into fields, each non-empty one read the strict way.
+void ParseFields(const char *begin, const char *end, int cols, ParsedRow &row)
+{
+    row.placed = 0;
+    fields::SplitFields(begin, end, [&](std::string_view f) {
+        if (f.empty() || row.placed >= cols)
+            return;
+        const auto v = ParseNumber(f);
+        row.vals[row.placed++] = v ? *v : kNoNumber;
+    });
+}
+
+const char *AfterBreak(const char *q, const char *bufEnd)
+{
+    if (q == bufEnd)
+        return q;
+    return (*q == '\r' && q + 1 < bufEnd && q[1] == '\n') ? q + 2 : q + 1;
+}
+
+// Sorted-by-row side tables: entries are mostly appended in row order.
+template <class T>
+typename std::vector<T>::iterator LowerBound(std::vector<T> &v, size_t row)
+{
+    return std::lower_bound(v.begin(), v.end(), row, [](const T &e, size_t r) { return e.row < r; });
+}
+
+template <class T>
+const T *Find(const std::vector<T> &v, size_t row)
+{
+    const auto it =
+        std::lower_bound(v.begin(), v.end(), row, [](const T &e, size_t r) { return e.row < r; });
+    return it != v.end() && it->row == row ? &*it : nullptr;
+}
+
+template <class T>
+void Put(std::vector<T> &v, const T &e)
+{
+    if (v.empty() || v.back().row < e.row) {
+        v.push_back(e);
+        return;
+    }
+    const auto it = LowerBound(v, e.row);
+    if (it != v.end() && it->row == e.row)
+        *it = e;
+    else
+        v.insert(it, e);
+}
+
+template <class T>
+void Erase(std::vector<T> &v, size_t row)
+{
+    const auto it = LowerBound(v, row);
+    if (it != v.end() && it->row == row)
+        v.erase(it);
+}
+
+template <class T>
+void EraseFrom(std::vector<T> &v, size_t row)
+{
+    while (!v.empty() && v.back().row >= row)
+        v.pop_back();
+}
+
+// Decimals all cells of a row share, or kNotPlain.
+std::uint8_t Uniform(const std::uint8_t *dec, int placed, std::uint8_t limit)
+{
+    if (placed <= 1)
+        return 0;
+    const std::uint8_t d = dec[1];
+    for (int c = 2; c < placed; ++c)
+        if (dec[c] != d)
+            return 0xFF;
+    return d <= limit ? d : 0xFF;
+}
+
+bool MatchesColumns(const std::uint8_t *dec, int placed, const std::array<std::uint8_t, GridStore::kValueCols> &cd)
+{
+    for (int c = 1; c < placed; ++c)
+        if (dec[c] != cd[size_t(c - 1)])
+            return false;
+    return true;
+}
 } // namespace
+
+// --- storage -------------------------------------------------------------------
+
+void GridStore::Storage::Allocate(size_t rows, const Storage *keep)
+{
+    const size_t n = std::max<size_t>(rows, 1);
+    const size_t k = keep ? std::min(keep->stored, n) : 0;
+    auto t = NewArray<double>(n, keep ? keep->times.get() : nullptr, k);
+    std::array<std::shared_ptr<double[]>, kValueCols> v;
+    for (size_t c = 0; c < v.size(); ++c)
+        v[c] = NewArray<double>(n, keep ? keep->values[c].get() : nullptr, k);
+    auto m = std::make_unique_for_overwrite<RowMeta[]>(n);
+    if (k)
+        std::memcpy(m.get(), keep->meta.get(), k * sizeof(RowMeta));
+    times = std::move(t);
+    values = std::move(v);
+    meta = std::move(m);
+    capacity = n;
+}
 
 GridStore::GridStore(int cols, int rows)
     : cols_(std::clamp(cols, 0, kMaxCols)), rows_(std::max(rows, 0))
 {
 }
 
+GridStore::~GridStore() = default;
+GridStore::GridStore(GridStore &&) noexcept = default;
+GridStore &GridStore::operator=(GridStore &&) noexcept = default;
+
 void GridStore::SetColCount(int cols)
 {
     ++gen_;
     cols = std::clamp(cols, 0, kMaxCols);
     if (cols < cols_)
-        for (auto &c : rowCols_)
-            c = std::min<std::uint8_t>(c, std::uint8_t(cols));
+        for (size_t r = 0; r < s_.stored; ++r)
+            s_.meta[r].cols = std::min<std::uint8_t>(s_.meta[r].cols, std::uint8_t(cols));
     cols_ = cols;
 }
 
@@ -106,13 +250,10 @@ void GridStore::SetRowCount(int rows)
 {
     ++gen_;
     rows = std::max(rows, 0);
-    if (size_t(rows) < stored_) {
-        stored_ = size_t(rows);
-        lineOff_.resize(stored_);
-        chunkOf_.resize(stored_);
-        flags_.resize(stored_);
-        rowCols_.resize(stored_);
-        decimals_.resize(stored_ * kValueCols);
+    if (size_t(rows) < s_.stored) {
+        s_.stored = size_t(rows);
+        EraseFrom(s_.lineRefs, s_.stored);
+        EraseFrom(s_.mixed, s_.stored);
     }
     rows_ = rows;
 }
@@ -120,63 +261,101 @@ void GridStore::SetRowCount(int rows)
 void GridStore::Reserve(int rows)
 {
     const size_t n = size_t(std::max(rows, 0));
-    if (n > capacity_) {
-        times_ = NewArray(n, times_.get(), stored_);
-        for (auto &v : values_)
-            v = NewArray(n, v.get(), stored_);
-        capacity_ = n;
+    if (n > s_.capacity) {
+        s_.Allocate(n, &s_);
         ownColumns_ = true;
     }
-    lineOff_.reserve(n);
-    chunkOf_.reserve(n);
-    flags_.reserve(n);
-    rowCols_.reserve(n);
-    decimals_.reserve(n * kValueCols);
 }
 
 void GridStore::Grow(size_t rows)
 {
-    if (rows <= stored_)
+    if (rows <= s_.stored)
         return;
-    if (rows > capacity_)
-        Reserve(int(std::max(rows, capacity_ + capacity_ / 2)));
-    lineOff_.resize(rows, 0);
-    chunkOf_.resize(rows, kNoChunk);
-    flags_.resize(rows, 0);
-    rowCols_.resize(rows, 0);
-    decimals_.resize(rows * kValueCols, kNotPlain);
-    stored_ = rows;
+    if (rows > s_.capacity)
+        Reserve(int(std::max(rows, s_.capacity + s_.capacity / 2)));
+    for (size_t r = s_.stored; r < rows; ++r)
+        s_.meta[r] = RowMeta{0, 0, kNotPlain};
+    s_.stored = rows;
+}
+
+bool GridStore::Shared() const
+{
+    if (s_.times && s_.times.use_count() > 1)
+        return true;
+    for (const auto &v : s_.values)
+        if (v && v.use_count() > 1)
+            return true;
+    return false;
 }
 
 // Arrays someone else still holds are left to them; the grid writes into copies.
 void GridStore::MakeColumnsOwn()
 {
     ownColumns_ = true;
-    if (times_ && times_.use_count() > 1)
-        times_ = NewArray(capacity_, times_.get(), stored_);
-    for (auto &v : values_)
-        if (v && v.use_count() > 1)
-            v = NewArray(capacity_, v.get(), stored_);
+    if (Shared())
+        s_.Allocate(s_.capacity, &s_);
 }
 
-void GridStore::KeepLine(size_t r, const char *begin, const char *end)
+std::uint32_t GridStore::AppendLineBytes(const char *begin, const char *end, bool addBreak, std::uint32_t &chunk)
 {
-    const qsizetype len = qsizetype(end - begin) + 1; // with a line break, to be split again
+    const qsizetype len = qsizetype(end - begin) + (addBreak ? 1 : 0);
     if (lines_.empty() || lines_.back().size() + len > std::max(kLineBlock, lines_.back().capacity())) {
         lines_.emplace_back();
         lines_.back().reserve(std::max(kLineBlock, len));
     }
     QByteArray &block = lines_.back();
-    lineOff_[r] = std::uint32_t(block.size());
-    chunkOf_[r] = std::uint16_t(lines_.size() - 1);
+    chunk = std::uint32_t(lines_.size() - 1);
+    const auto off = std::uint32_t(block.size());
     block.append(begin, end - begin);
-    block.append('\n');
+    if (addBreak)
+        block.append('\n'); // so that the copy is split again as a line
+    return off;
 }
+
+void GridStore::StoreLine(size_t r, const char *begin, const char *end)
+{
+    std::uint32_t chunk = 0;
+    const std::uint32_t off = AppendLineBytes(begin, end, true, chunk);
+    Put(s_.lineRefs, LineRef{std::uint32_t(r), chunk, off});
+}
+
+std::uint8_t GridStore::DecimalsOf(const Storage &s, size_t r, int valueCol) const
+{
+    const std::uint8_t code = s.meta[r].dec;
+    if (code <= kMaxDecimals)
+        return code;
+    if (code == kColumnDecimals)
+        return s.colDec[size_t(valueCol)];
+    if (code == kMixedDecimals)
+        if (const MixedDec *m = Find(s.mixed, r))
+            return m->dec[size_t(valueCol)];
+    return 0;
+}
+
+std::uint8_t GridStore::ClassifyDecimals(Storage &s, size_t r, const std::uint8_t *dec, int placed) const
+{
+    const std::uint8_t u = Uniform(dec, placed, kMaxDecimals);
+    if (u != 0xFF)
+        return u;
+    if (s.colDecSet && MatchesColumns(dec, placed, s.colDec))
+        return kColumnDecimals;
+    MixedDec m{std::uint32_t(r), {}};
+    m.dec.fill(0);
+    for (int c = 1; c < placed; ++c)
+        m.dec[size_t(c - 1)] = dec[c];
+    Put(s.mixed, m);
+    return kMixedDecimals;
+}
+
+// --- reading cells -------------------------------------------------------------
 
 std::string_view GridStore::FieldOfLine(size_t row, int col, std::string &scratch) const
 {
-    const QByteArray &block = lines_[chunkOf_[row]];
-    const char *begin = block.constData() + lineOff_[row];
+    const LineRef *ref = Find(s_.lineRefs, row);
+    if (!ref || ref->chunk >= lines_.size())
+        return {};
+    const QByteArray &block = lines_[ref->chunk];
+    const char *begin = block.constData() + ref->off;
     const fields::Line line = fields::NextLine(begin, block.constData() + block.size());
     int placed = 0;
     std::string_view found;
@@ -201,24 +380,24 @@ std::string_view GridStore::FieldOfLine(size_t row, int col, std::string &scratc
 
 std::string_view GridStore::CellBytes(int col, int row, std::string &scratch) const
 {
-    if (col < 0 || col >= cols_ || row < 0 || size_t(row) >= stored_)
+    if (col < 0 || col >= cols_ || row < 0 || size_t(row) >= s_.stored)
         return {};
     const size_t r = size_t(row);
-    const std::uint8_t f = flags_[r];
-    if (col >= rowCols_[r] || !(f & (rfLine | rfPlain)))
+    const RowMeta m = s_.meta[r];
+    if (col >= m.cols || !(m.flags & (rfLine | rfPlain)))
         return {};
-    if (col == 0 && (f & rfTimed)) {
-        scratch = FormatNumber(times_[r]);
+    if (col == 0 && (m.flags & rfTimed)) {
+        scratch = FormatNumber(s_.times[r]);
         return scratch;
     }
-    if (f & rfLine)
+    if (m.flags & rfLine)
         return FieldOfLine(r, col, scratch);
     if (col == 0)
         return {};
-    const double v = values_[size_t(col - 1)][r];
+    const double v = s_.values[size_t(col - 1)][r];
     if (std::isnan(v))
         return {};
-    scratch = FixedText(v, decimals_[r * kValueCols + size_t(col - 1)]);
+    scratch = FixedText(v, DecimalsOf(s_, r, col - 1));
     return scratch;
 }
 
@@ -230,17 +409,17 @@ QString GridStore::Cells(int col, int row) const
 
 bool GridStore::CellNumber(int col, int row, double &value) const
 {
-    if (col < 0 || col >= cols_ || row < 0 || size_t(row) >= stored_)
+    if (col < 0 || col >= cols_ || row < 0 || size_t(row) >= s_.stored)
         return false;
     const size_t r = size_t(row);
-    const std::uint8_t f = flags_[r];
-    if (col >= rowCols_[r] || !(f & (rfLine | rfPlain)))
+    const RowMeta m = s_.meta[r];
+    if (col >= m.cols || !(m.flags & (rfLine | rfPlain)))
         return false;
     double v = kNoNumber;
-    if (col == 0 && (f & rfTimed)) {
-        v = times_[r];
-    } else if (col > 0 && (f & rfNumbers)) {
-        v = values_[size_t(col - 1)][r];
+    if (col == 0 && (m.flags & rfTimed)) {
+        v = s_.times[r];
+    } else if (col > 0 && (m.flags & rfNumbers)) {
+        v = s_.values[size_t(col - 1)][r];
     } else {
         std::string scratch;
         const auto parsed = ParseNumber(CellBytes(col, row, scratch));
@@ -257,24 +436,44 @@ std::shared_ptr<const double[]> GridStore::ColumnNumbers(int col) const
 {
     ownColumns_ = false;
     if (col == 0)
-        return times_;
+        return s_.times;
     if (col < 1 || col > kValueCols)
         return {};
-    return values_[size_t(col - 1)];
+    return s_.values[size_t(col - 1)];
 }
 
 bool GridStore::RowsTimed(int rows) const
 {
+    if (rows > 1 && extentsGen_ == gen_ && extentsRows_ == rows - 1 && allTimed_)
+        return true;
     if (timedGen_ == gen_ && timedRows_ == rows)
         return timed_;
-    bool all = rows <= 0 || size_t(rows) <= stored_;
-    for (int r = 1; all && r < rows; ++r)
-        all = (flags_[size_t(r)] & (rfTimed | rfNumbers)) == (rfTimed | rfNumbers) && rowCols_[size_t(r)] == cols_;
+    bool all = rows <= 0 || size_t(rows) <= s_.stored;
+    constexpr std::uint8_t want = rfTimed | rfNumbers;
+    for (int r = 1; all && r < rows; ++r) {
+        const RowMeta m = s_.meta[size_t(r)];
+        all = (m.flags & want) == want && m.cols == cols_;
+    }
     timedGen_ = gen_;
     timedRows_ = rows;
     timed_ = all;
     return all;
 }
+
+bool GridStore::KnownExtents(int col, int rows, double &min, double &max) const
+{
+    if (col < 0 || col >= kMaxCols || col >= cols_ || rows < 2 || extentsGen_ != gen_ || extentsRows_ != rows - 1
+        || !allTimed_)
+        return false;
+    const Extent &e = extents_[size_t(col)];
+    if (e.gap)
+        return false;
+    min = e.min;
+    max = e.max;
+    return true;
+}
+
+// --- filling single rows -----------------------------------------------------------
 
 bool GridStore::FillRow(int row, const char *begin, const char *end, bool dataRow, double &cell0)
 {
@@ -283,22 +482,24 @@ bool GridStore::FillRow(int row, const char *begin, const char *end, bool dataRo
         return false;
     if (dataRow && !ownColumns_)
         MakeColumnsOwn();
-    if (size_t(row) >= stored_)
+    if (size_t(row) >= s_.stored)
         Grow(size_t(row) + 1);
     const size_t r = size_t(row);
-    KeepLine(r, begin, end);
-    flags_[r] = rfLine;
-    rowCols_[r] = std::uint8_t(cols_);
-    const int cols = cols_;
-    double vals[kMaxCols];
-    int placed = 0;
-    fields::SplitFields(begin, end, [&](std::string_view f) {
-        if (f.empty() || placed >= cols)
-            return;
-        const auto v = ParseNumber(f);
-        vals[placed++] = v ? *v : kNoNumber;
-    });
-    return StoreNumbers(r, vals, placed, dataRow, cell0);
+    Erase(s_.mixed, r);
+    StoreLine(r, begin, end);
+    ParsedRow parsed;
+    ParseFields(begin, end, cols_, parsed);
+    RowMeta m{rfLine, std::uint8_t(cols_), kNotPlain};
+    if (dataRow) {
+        m.flags |= rfNumbers;
+        for (int c = 1; c < kMaxCols; ++c)
+            s_.values[size_t(c - 1)][r] = c < parsed.placed ? parsed.vals[c] : kNoNumber;
+    }
+    s_.meta[r] = m;
+    if (cols_ < 1 || parsed.placed == 0 || std::isnan(parsed.vals[0]))
+        return false;
+    cell0 = parsed.vals[0];
+    return true;
 }
 
 const char *GridStore::ReadDataRow(int row, const char *p, const char *bufEnd, bool &hasCell0, double &cell0)
@@ -307,65 +508,31 @@ const char *GridStore::ReadDataRow(int row, const char *p, const char *bufEnd, b
     hasCell0 = false;
     if (row < 0 || row >= rows_)
         return fields::NextLine(p, bufEnd).next;
+    ParsedRow parsed;
+    bool plain = false;
+    const char *lineEnd = ParsePlainRow(p, bufEnd, cols_, parsed, plain);
+    if (!lineEnd || !plain) {
+        const fields::Line line = fields::NextLine(p, bufEnd);
+        hasCell0 = FillRow(row, line.begin, line.end, true, cell0);
+        return line.next;
+    }
     if (!ownColumns_)
         MakeColumnsOwn();
-    if (size_t(row) >= stored_)
+    if (size_t(row) >= s_.stored)
         Grow(size_t(row) + 1);
     const size_t r = size_t(row);
-    // Most lines are plain numbers and commas: read them as they are found.
-    const int cols = cols_;
-    double vals[kMaxCols];
-    std::uint8_t dec[kMaxCols];
-    int placed = 0;
-    bool plain = true;
-    const char *q = p;
-    for (;;) {
-        if (q == bufEnd || IsLineEnd(*q)) {
-            if (plain) {
-                flags_[r] = rfPlain;
-                std::uint8_t *d = &decimals_[r * kValueCols];
-                for (int c = 1; c < kMaxCols; ++c)
-                    d[c - 1] = c < placed ? dec[c] : kNotPlain;
-            } else {
-                KeepLine(r, p, q);
-                flags_[r] = rfLine;
-            }
-            rowCols_[r] = std::uint8_t(cols);
-            hasCell0 = StoreNumbers(r, vals, placed, true, cell0);
-            if (q == bufEnd)
-                return q;
-            return (*q == '\r' && q + 1 < bufEnd && q[1] == '\n') ? q + 2 : q + 1;
-        }
-        const char *stop = nullptr;
-        double v;
-        std::uint8_t decimals;
-        if (!PlainNumber(q, bufEnd, v, stop, decimals))
-            break;
-        if (placed < cols) {
-            if (placed > 0 && decimals == kNotPlain)
-                plain = false;
-            dec[placed] = decimals;
-            vals[placed++] = v;
-        }
-        q = (stop < bufEnd && *stop == ',') ? stop + 1 : stop;
+    Erase(s_.lineRefs, r);
+    Erase(s_.mixed, r);
+    RowMeta m{std::uint8_t(rfPlain | rfNumbers), std::uint8_t(cols_), 0};
+    m.dec = ClassifyDecimals(s_, r, parsed.dec, parsed.placed);
+    for (int c = 1; c < kMaxCols; ++c)
+        s_.values[size_t(c - 1)][r] = c < parsed.placed ? parsed.vals[c] : kNoNumber;
+    s_.meta[r] = m;
+    if (cols_ >= 1 && parsed.placed > 0 && !std::isnan(parsed.vals[0])) {
+        hasCell0 = true;
+        cell0 = parsed.vals[0];
     }
-    const fields::Line line = fields::NextLine(p, bufEnd);
-    hasCell0 = FillRow(row, line.begin, line.end, true, cell0);
-    return line.next;
-}
-
-bool GridStore::StoreNumbers(size_t r, const double *vals, int placed, bool dataRow, double &cell0)
-{
-    const int cols = cols_;
-    if (dataRow) {
-        flags_[r] |= rfNumbers;
-        for (int c = 1; c < kMaxCols; ++c)
-            values_[size_t(c - 1)][r] = c < placed ? vals[c] : kNoNumber;
-    }
-    if (cols < 1 || placed == 0 || std::isnan(vals[0]))
-        return false;
-    cell0 = vals[0];
-    return true;
+    return AfterBreak(lineEnd, bufEnd);
 }
 
 void GridStore::SetTime(int row, double t)
@@ -373,18 +540,23 @@ void GridStore::SetTime(int row, double t)
     ++gen_;
     if (!ownColumns_)
         MakeColumnsOwn();
-    if (row < 0 || size_t(row) >= stored_ || cols_ < 1 || !(flags_[size_t(row)] & (rfLine | rfPlain)))
+    if (row < 0 || size_t(row) >= s_.stored || cols_ < 1 || !(s_.meta[size_t(row)].flags & (rfLine | rfPlain)))
         return;
-    times_[size_t(row)] = t;
-    flags_[size_t(row)] |= rfTimed;
+    s_.times[size_t(row)] = t;
+    s_.meta[size_t(row)].flags |= rfTimed;
 }
 
 void GridStore::ReleaseUnusedLines()
 {
     std::vector<bool> used(lines_.size(), false);
-    for (size_t r = 0; r < stored_; ++r)
-        if ((flags_[r] & rfLine) && chunkOf_[r] < used.size())
-            used[chunkOf_[r]] = true;
+    const auto mark = [&](const Storage &s) {
+        for (const LineRef &ref : s.lineRefs)
+            if (ref.chunk < used.size())
+                used[ref.chunk] = true;
+    };
+    mark(s_);
+    if (prev_)
+        mark(*prev_);
     // Trailing blocks go; inner ones are emptied, so that ids stay valid.
     while (!lines_.empty() && !used[lines_.size() - 1]) {
         lines_.pop_back();
@@ -393,4 +565,226 @@ void GridStore::ReleaseUnusedLines()
     for (size_t i = 0; i < lines_.size(); ++i)
         if (!used[i])
             lines_[i] = QByteArray();
+}
+
+// --- filling the data rows of a load ---------------------------------------------------
+
+void GridStore::BeginData(int rows, double factor)
+{
+    ++gen_;
+    factor_ = factor;
+    dataRows_ = std::min(std::max(rows, 0), rows_);
+    filledTo_ = 1;
+    allTimed_ = true;
+    for (Extent &e : extents_)
+        e = Extent{kInf, -kInf, false};
+    extentsGen_ = ~quint64(0);
+    prev_.reset();
+    const size_t need = size_t(std::max(dataRows_, 1));
+    if (s_.stored > 1 || Shared()) {
+        // Rows the load does not reach keep what they hold: the old arrays stay
+        // aside until EndData, and the load writes into fresh ones.
+        Storage fresh;
+        fresh.Allocate(need, nullptr);
+        if (s_.stored >= 1) {
+            fresh.meta[0] = s_.meta[0];
+            if (const LineRef *ref = Find(s_.lineRefs, 0))
+                fresh.lineRefs.push_back(*ref);
+            if (const MixedDec *mixed = Find(s_.mixed, 0))
+                fresh.mixed.push_back(*mixed);
+            fresh.stored = 1;
+        }
+        if (s_.stored > 1)
+            prev_ = std::make_unique<Storage>(std::move(s_));
+        s_ = std::move(fresh);
+    } else if (need > s_.capacity) {
+        s_.Allocate(need, &s_);
+    }
+    ownColumns_ = true;
+    if (s_.stored < 1 && rows_ >= 1) {
+        s_.meta[0] = RowMeta{0, 0, kNotPlain};
+        s_.stored = 1;
+    }
+}
+
+void GridStore::Commit(RowWriter &w)
+{
+    if (w.first_ != filledTo_ || w.end_ <= w.first_)
+        return;
+    ++gen_;
+    if (!w.lineBytes_.empty()) {
+        std::uint32_t chunk = 0;
+        const std::uint32_t base =
+            AppendLineBytes(w.lineBytes_.data(), w.lineBytes_.data() + w.lineBytes_.size(), false, chunk);
+        for (const LineRef &ref : w.lineRefs_)
+            s_.lineRefs.push_back(LineRef{ref.row, chunk, base + ref.off});
+    }
+    s_.mixed.insert(s_.mixed.end(), w.mixed_.begin(), w.mixed_.end());
+    if (!s_.colDecSet && !w.mixed_.empty()) {
+        // Later rows whose cells have the decimals of this one take one byte.
+        s_.colDec = w.firstMixed_;
+        s_.colDecSet = true;
+    }
+    s_.stored = std::max(s_.stored, size_t(w.end_));
+    filledTo_ = w.end_;
+    allTimed_ = allTimed_ && w.allTimed_;
+    for (size_t c = 0; c < extents_.size(); ++c) {
+        extents_[c].min = std::min(extents_[c].min, w.extents_[c].min);
+        extents_[c].max = std::max(extents_[c].max, w.extents_[c].max);
+        extents_[c].gap = extents_[c].gap || w.extents_[c].gap;
+    }
+}
+
+void GridStore::CopyRows(const Storage &from, size_t first, size_t end)
+{
+    if (first >= end)
+        return;
+    const size_t n = end - first;
+    std::memcpy(s_.times.get() + first, from.times.get() + first, n * sizeof(double));
+    for (size_t c = 0; c < s_.values.size(); ++c)
+        std::memcpy(s_.values[c].get() + first, from.values[c].get() + first, n * sizeof(double));
+    for (size_t r = first; r < end; ++r) {
+        RowMeta m = from.meta[r];
+        if (m.dec == kColumnDecimals || m.dec == kMixedDecimals) {
+            std::uint8_t dec[kMaxCols] = {};
+            for (int c = 1; c < kMaxCols; ++c)
+                dec[c] = DecimalsOf(from, r, c - 1);
+            m.dec = ClassifyDecimals(s_, r, dec, kMaxCols);
+        }
+        s_.meta[r] = m;
+    }
+    for (auto it = std::lower_bound(from.lineRefs.begin(), from.lineRefs.end(), first,
+                                    [](const LineRef &e, size_t r) { return e.row < r; });
+         it != from.lineRefs.end() && it->row < end; ++it)
+        Put(s_.lineRefs, *it);
+}
+
+void GridStore::EndData(bool cut)
+{
+    ++gen_;
+    const size_t from = size_t(std::max(filledTo_, 1));
+    if (cut) {
+        rows_ = int(from);
+        s_.stored = std::min(s_.stored, from);
+        EraseFrom(s_.lineRefs, s_.stored);
+        EraseFrom(s_.mixed, s_.stored);
+    } else {
+        // Rows written by a writer that was not committed are no rows.
+        s_.stored = std::min(s_.stored, from);
+        EraseFrom(s_.lineRefs, s_.stored);
+        EraseFrom(s_.mixed, s_.stored);
+        if (prev_ && prev_->stored > from) {
+            CopyRows(*prev_, from, prev_->stored);
+            s_.stored = prev_->stored;
+        }
+    }
+    prev_.reset();
+    extentsRows_ = filledTo_ - 1;
+    extentsGen_ = gen_;
+    timedGen_ = ~quint64(0);
+}
+
+// --- RowWriter -------------------------------------------------------------------------
+
+GridStore::RowWriter::RowWriter(GridStore &grid)
+    : grid_(grid), cols_(grid.cols_), factor_(grid.factor_), times_(grid.s_.times.get()),
+      meta_(grid.s_.meta.get()), colDec_(grid.s_.colDec), colDecSet_(grid.s_.colDecSet)
+{
+    for (size_t c = 0; c < values_.size(); ++c)
+        values_[c] = grid.s_.values[c].get();
+    for (Extent &e : extents_)
+        e = Extent{kInf, -kInf, false};
+}
+
+bool GridStore::RowWriter::ReadRow(size_t r, const char *&p, const char *end)
+{
+    ParsedRow row;
+    bool plain = false;
+    RowMeta m{rfNumbers, std::uint8_t(cols_), kNotPlain};
+    const char *lineEnd = ParsePlainRow(p, end, cols_, row, plain);
+    const char *next;
+    const char *keepEnd = nullptr;
+    if (lineEnd) {
+        next = AfterBreak(lineEnd, end);
+        if (plain) {
+            m.flags |= rfPlain;
+            m.dec = Uniform(row.dec, row.placed, kMaxDecimals);
+            if (m.dec == 0xFF) {
+                if (colDecSet_ && MatchesColumns(row.dec, row.placed, colDec_)) {
+                    m.dec = kColumnDecimals;
+                } else {
+                    MixedDec mixed{std::uint32_t(r), {}};
+                    mixed.dec.fill(0);
+                    for (int c = 1; c < row.placed; ++c)
+                        mixed.dec[size_t(c - 1)] = row.dec[c];
+                    if (mixed_.empty())
+                        firstMixed_ = mixed.dec;
+                    mixed_.push_back(mixed);
+                    m.dec = kMixedDecimals;
+                }
+            }
+        } else {
+            keepEnd = lineEnd;
+        }
+    } else {
+        const fields::Line line = fields::NextLine(p, end);
+        ParseFields(line.begin, line.end, cols_, row);
+        keepEnd = line.end;
+        next = line.next;
+    }
+    if (keepEnd) {
+        m.flags |= rfLine;
+        lineRefs_.push_back(LineRef{std::uint32_t(r), 0, std::uint32_t(lineBytes_.size())});
+        lineBytes_.append(p, keepEnd);
+        lineBytes_.push_back('\n');
+    }
+    for (int c = 1; c < kMaxCols; ++c) {
+        const double v = c < row.placed ? row.vals[c] : kNoNumber;
+        values_[size_t(c - 1)][r] = v;
+        // min and max pass over a NaN.
+        Extent &e = extents_[size_t(c)];
+        e.min = std::min(e.min, v);
+        e.max = std::max(e.max, v);
+        e.gap = e.gap || v != v;
+    }
+    p = next;
+    if (cols_ < 1 || row.placed == 0 || std::isnan(row.vals[0])) {
+        meta_[r] = m;
+        allTimed_ = false;
+        return false;
+    }
+    const double t = row.vals[0] * factor_;
+    times_[r] = t;
+    m.flags |= rfTimed;
+    meta_[r] = m;
+    Extent &e = extents_[0];
+    e.min = std::min(e.min, t);
+    e.max = std::max(e.max, t);
+    return true;
+}
+
+const char *GridStore::RowWriter::ReadRows(int first, int limit, const char *p, const char *end,
+                                           const std::atomic<bool> *stop, const std::function<bool(const char *)> &tick)
+{
+    first_ = end_ = first;
+    limit = std::min(limit, grid_.dataRows_);
+    int r = first;
+    int untilCheck = kCheckEvery;
+    while (r < limit && p < end) {
+        if (--untilCheck == 0) {
+            untilCheck = kCheckEvery;
+            if ((stop && stop->load(std::memory_order_relaxed)) || (tick && !tick(p))) {
+                stopped_ = true;
+                break;
+            }
+        }
+        const bool timed = ReadRow(size_t(r), p, end);
+        ++r;
+        if (!timed) {
+            failed_ = true;
+            break;
+        }
+    }
+    end_ = r;
+    return p;
 }

@@ -4,7 +4,9 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,18 +14,22 @@
 
 // The data table of the viewer, as the file wrote it.
 //
-// Built for recordings of a million rows. The numbers of the value cells are
+// Built for recordings of ten million rows. The numbers of the value cells are
 // read once, while the file is loaded, into one array per column that curves
 // can share. A row whose cells are plain decimals ("-1.2500") keeps only those
-// numbers and the count of decimals of each, from which its texts are written
-// again exactly; any other row keeps a copy of its line, split again when a
-// cell is asked for. Rows that were announced but never filled take no memory.
+// numbers and the count of decimals of its cells (one byte for the whole row
+// when they agree), from which its texts are written again exactly; any other
+// row keeps a copy of its line, split again when a cell is asked for. Rows that
+// were announced but never filled take no memory.
 class GridStore {
 public:
     static constexpr int kMaxCols = 17;
     static constexpr int kValueCols = kMaxCols - 1;
 
     GridStore(int cols = 3, int rows = 5);
+    ~GridStore();
+    GridStore(GridStore &&) noexcept;
+    GridStore &operator=(GridStore &&) noexcept;
 
     int ColCount() const { return cols_; }
     int RowCount() const { return rows_; }
@@ -44,10 +50,15 @@ public:
     std::shared_ptr<const double[]> ColumnNumbers(int col) const;
     // Whether rows 1 .. rows-1 all hold a time (so ColumnNumbers covers them).
     bool RowsTimed(int rows) const;
+    // Smallest and largest number of column `col` (0: the times) over rows
+    // 1 .. rows-1, when the last load found them while reading exactly these
+    // rows and the grid has not changed since; false otherwise, and when one of
+    // these cells holds no number.
+    bool KnownExtents(int col, int rows, double &min, double &max) const;
     // Changes with every change of the grid's content or size.
     quint64 Generation() const { return gen_; }
 
-    // --- filling, used by the loader ---------------------------------------
+    // --- filling single rows --------------------------------------------------
     // Makes room for about `rows` rows about to be filled in order.
     void Reserve(int rows);
     // Places the fields of the line [begin, end) into row `row`: each non-empty
@@ -63,37 +74,142 @@ public:
     // Gives back line copies no row refers to any more.
     void ReleaseUnusedLines();
 
+    // --- filling the data rows of a load -----------------------------------------
+    // BeginData(rows, factor) prepares rows 1 .. rows-1 to be filled in order
+    // by RowWriters, each over its own run of rows, on any thread; Commit takes
+    // a writer's rows in, in row order, on the loading thread. EndData closes
+    // the load: rows after the last one committed keep what they held before
+    // it, or, with `cut`, the grid ends there. Cell 0 of a data row becomes its
+    // number times `factor` when it is a number.
+    class RowWriter;
+    void BeginData(int rows, double factor);
+    void Commit(RowWriter &writer);
+    // The first row no commit has filled yet.
+    int NextRow() const { return filledTo_; }
+    void EndData(bool cut = false);
+
 private:
+    friend class RowWriter;
     enum RowFlags : std::uint8_t {
         rfLine = 1,    // the row's texts come from its kept line
         rfPlain = 2,   // the row's texts are its numbers, written with their decimals
         rfNumbers = 4, // the value numbers of the row are kept
         rfTimed = 8,   // cell 0 is a time
     };
-    static constexpr std::uint16_t kNoChunk = 0xFFFF;
+    // Decimals of a plain row: 0..kMaxDecimals for all its value cells alike,
+    // or one of these.
+    static constexpr std::uint8_t kMaxDecimals = 0xF0;
+    static constexpr std::uint8_t kColumnDecimals = 0xFD; // each cell those of its column
+    static constexpr std::uint8_t kMixedDecimals = 0xFE;  // listed in mixed_
     static constexpr std::uint8_t kNotPlain = 0xFF;
+
+    struct RowMeta {
+        std::uint8_t flags;
+        std::uint8_t cols; // columns the row keeps (ColCount when filled, or less)
+        std::uint8_t dec;
+    };
+    // Where the kept line of a row starts; rows in increasing order.
+    struct LineRef {
+        std::uint32_t row;
+        std::uint32_t chunk;
+        std::uint32_t off;
+    };
+    struct MixedDec {
+        std::uint32_t row;
+        std::array<std::uint8_t, kValueCols> dec;
+    };
+    struct Extent {
+        double min, max;
+        bool gap; // a cell without a number
+    };
+    using Extents = std::array<Extent, kMaxCols>;
+
+    // Rows with storage and the arrays that hold them.
+    struct Storage {
+        size_t stored = 0;   // rows with storage
+        size_t capacity = 0; // rows the arrays can hold
+        std::shared_ptr<double[]> times;
+        std::array<std::shared_ptr<double[]>, kValueCols> values;
+        std::unique_ptr<RowMeta[]> meta;
+        std::vector<LineRef> lineRefs;
+        std::vector<MixedDec> mixed;
+        std::array<std::uint8_t, kValueCols> colDec{}; // decimals of kColumnDecimals rows
+        bool colDecSet = false;
+        void Allocate(size_t rows, const Storage *keep);
+    };
 
     void Grow(size_t rows);
     void MakeColumnsOwn();
-    void KeepLine(size_t r, const char *begin, const char *end);
-    bool StoreNumbers(size_t r, const double *vals, int placed, bool dataRow, double &cell0);
+    bool Shared() const;
+    void StoreLine(size_t r, const char *begin, const char *end);
+    std::uint32_t AppendLineBytes(const char *begin, const char *end, bool addBreak, std::uint32_t &chunk);
+    std::uint8_t DecimalsOf(const Storage &s, size_t r, int valueCol) const;
+    std::uint8_t ClassifyDecimals(Storage &s, size_t r, const std::uint8_t *dec, int placed) const;
     std::string_view FieldOfLine(size_t row, int col, std::string &scratch) const;
+    void CopyRows(const Storage &from, size_t first, size_t end);
 
     int cols_;
     int rows_;
-    size_t stored_ = 0;   // rows with storage
-    size_t capacity_ = 0; // rows the number arrays can hold
-    std::vector<std::uint32_t> lineOff_;
-    std::vector<std::uint16_t> chunkOf_;
-    std::vector<std::uint8_t> flags_;
-    std::vector<std::uint8_t> rowCols_;  // columns a row keeps (ColCount when filled, or less)
-    std::vector<std::uint8_t> decimals_; // per row and value column, for plain rows
-    std::shared_ptr<double[]> times_;
-    std::array<std::shared_ptr<double[]>, kValueCols> values_;
+    Storage s_;
+    std::unique_ptr<Storage> prev_; // what a running load may have to give back
     std::vector<QByteArray> lines_; // copies of lines that are not plain, in blocks
     mutable bool ownColumns_ = true; // no array has been handed out since the last copy
     quint64 gen_ = 0;
     mutable quint64 timedGen_ = ~quint64(0); // RowsTimed's last answer, for this generation
     mutable int timedRows_ = -1;
     mutable bool timed_ = false;
+
+    // A running load.
+    double factor_ = 1.0;
+    int dataRows_ = 0;       // rows of the load, the names row included
+    int filledTo_ = 1;       // rows 1 .. filledTo_-1 are committed
+    bool allTimed_ = true;   // every committed row has a time
+    Extents extents_{};      // of the committed rows
+    quint64 extentsGen_ = ~quint64(0);
+    int extentsRows_ = -1;   // rows 1 .. extentsRows_ are what extents_ describe
+};
+
+// Fills a run of data rows of a load into the grid's arrays, on any thread.
+// What cannot go into the arrays directly (kept lines, mixed decimals) is
+// collected and handed over by GridStore::Commit.
+class GridStore::RowWriter {
+public:
+    explicit RowWriter(GridStore &grid);
+
+    // Reads the lines from p on into rows first, first + 1, ..., stopping at
+    // `end`, before row `limit`, after a row whose cell 0 holds no number, or
+    // once `stop` is set (checked every few thousand rows, as `tick` is called).
+    // Returns where the next line starts.
+    const char *ReadRows(int first, int limit, const char *p, const char *end,
+                         const std::atomic<bool> *stop = nullptr, const std::function<bool(const char *)> &tick = {});
+
+    int FirstRow() const { return first_; }
+    int EndRow() const { return end_; }
+    // The last row read holds no number in cell 0.
+    bool Failed() const { return failed_; }
+    // Stopped by `stop` or `tick` before its end.
+    bool Stopped() const { return stopped_; }
+
+private:
+    friend class GridStore;
+    bool ReadRow(size_t r, const char *&p, const char *end);
+
+    GridStore &grid_;
+    const int cols_;
+    const double factor_;
+    double *times_;
+    std::array<double *, kValueCols> values_{};
+    RowMeta *meta_;
+    const std::array<std::uint8_t, kValueCols> colDec_;
+    const bool colDecSet_;
+    int first_ = 0;
+    int end_ = 0;
+    bool failed_ = false;
+    bool stopped_ = false;
+    bool allTimed_ = true;
+    Extents extents_;
+    std::vector<LineRef> lineRefs_; // chunk unused; off into lineBytes_
+    std::string lineBytes_;
+    std::vector<MixedDec> mixed_;
+    std::array<std::uint8_t, kValueCols> firstMixed_{}; // decimals of the first mixed row, for colDec
 };

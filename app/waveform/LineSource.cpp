@@ -46,6 +46,7 @@ bool LineSource::Refill()
         throw QmvError(QStringLiteral("ファイルを読み込めません。%1").arg(in_.errorString()));
     const char *fresh = buf_.data() + filled_;
     filled_ += size_t(got);
+    total_ += got;
     read_ = filled_;
     if (const void *nul = std::memchr(fresh, 0, size_t(got))) {
         filled_ = size_t(static_cast<const char *>(nul) - buf_.data());

@@ -28,6 +28,8 @@ public:
     // an upper bound of the lines left. Bytes after a zero byte count too, so
     // that the answer does not depend on how far the blocks have read.
     qint64 BytesLeft() const;
+    // Bytes of the device up to the lines handed out.
+    qint64 Consumed() const { return total_ - qint64(read_ - pos_); }
 
 private:
     bool Refill();
@@ -40,5 +42,6 @@ private:
     size_t filled_ = 0;
     size_t complete_ = 0;
     size_t read_ = 0; // bytes read into buf_, those after a zero byte included
+    qint64 total_ = 0; // bytes read from the device
     bool eof_ = false;
 };

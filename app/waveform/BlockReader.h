@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class GridStore;
+class HelperThread;
+
+// Reads the data lines of one block into the grid's next rows: on two threads
+// when the block is big enough, the second starting at a line end near the
+// middle with its first row found by counting the line ends before it. The
+// rows, cells, numbers and the row a failure stops at are those of reading the
+// block line by line on one thread.
+class BlockReader {
+public:
+    enum class End {
+        Read,    // the block is read, or the rows are all filled
+        Failed,  // the last row filled holds no number in cell 0
+        Stopped, // tick asked to stop
+    };
+
+    // minParallelBytes < 0: always on one thread.
+    BlockReader(GridStore &grid, qint64 minParallelBytes);
+    ~BlockReader();
+
+    // Reads the lines of [p, end) into rows grid.NextRow() .. rows-1 and commits
+    // them. tick(share) is called on this thread every few thousand rows with
+    // the share of the block read so far; returning false stops the reading.
+    // Returns where the next line starts.
+    const char *Read(const char *p, const char *end, int rows, const std::function<bool(double)> &tick, End &how);
+
+private:
+    const char *ReadOnOne(const char *p, const char *end, int rows, const std::function<bool(double)> &tick,
+                          End &how, const char *blockBegin, double blockBytes);
+
+    void Balance(double read, double count, double rest);
+
+    GridStore &grid_;
+    qint64 minParallel_;
+    double share_ = 0.53; // of a block, for this thread
+    std::unique_ptr<HelperThread> helper_;
+};
+
+// Line ends in [p, end) as the line splitter finds them: LF, CR LF, lone CR.
+// `end` must not split a CR LF pair.
+long long CountLineEnds(const char *p, const char *end);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// One more thread for a task at a time, while the caller does its own share.
+// A task that throws hands its exception to Wait.
+class HelperThread {
+public:
+    HelperThread();
+    ~HelperThread();
+    HelperThread(const HelperThread &) = delete;
+    HelperThread &operator=(const HelperThread &) = delete;
+
+    // Runs `task` on the helper; the previous task must have been waited for.
+    void Start(std::function<void()> task);
+    // Returns once the task has run.
+    void Wait();
+
+private:
+    void Loop();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::function<void()> task_;
+    std::exception_ptr failure_;
+    bool busy_ = false;
+    bool quit_ = false;
+    std::thread thread_;
+};

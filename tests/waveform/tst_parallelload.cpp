@@ -1,0 +1,324 @@
+// The data lines of a block read on two threads give what reading them line by
+// line on one thread gives: cells, numbers, messages, the error and the point
+// it stops at, and the rows a failed load leaves to the previous recording.
+
+#include "BlockReader.h"
+#include "DataFileLoader.h"
+#include "FieldSplitter.h"
+#include "GridStore.h"
+#include "QmvError.h"
+#include "TestFiles.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <bit>
+#include <cmath>
+
+using testfiles::Bytes;
+using testfiles::kMagic;
+using testfiles::Recording;
+
+namespace {
+
+struct Recorder : LoadTarget {
+    QStringList log; // everything the target is told, in order
+    int progressCalls = 0;
+    int cancelAt = -1; // the Progress call that answers false
+    qint64 lastDone = -1;
+    bool progressRose = true;
+    void SetDataFileName(const QString &p) override { log << "file " + p; }
+    void SetSampleInterval(double s) override { log << QStringLiteral("interval %1").arg(s, 0, 'g', 17); }
+    void AddHeaderLine(const QString &t) override { log << "header " + t; }
+    void AddChannelItem(const QString &t, bool c) override { log << QStringLiteral("item %1 %2").arg(t).arg(c); }
+    void ShowMessage(const QString &t) override { log << "message " + t; }
+    bool Progress(qint64 done, qint64) override
+    {
+        progressRose = progressRose && done >= lastDone;
+        lastDone = done;
+        return progressCalls++ != cancelAt;
+    }
+};
+
+// Everything a load leaves behind, as text.
+struct State {
+    bool loaded = false;
+    QString error;
+    QStringList log;
+    QStringList cells; // "col,row=text|number" for every cell
+    int cols = 0;
+    int rows = 0;
+    bool timed = false;
+    QStringList extents;
+};
+
+QString NumberText(const GridStore &g, int c, int r)
+{
+    double v = 0;
+    if (!g.CellNumber(c, r, v))
+        return QStringLiteral("-");
+    return QString::number(qint64(std::bit_cast<quint64>(v)), 16);
+}
+
+State Snapshot(const GridStore &g, bool loaded, const QString &error, const Recorder &rec)
+{
+    State s;
+    s.loaded = loaded;
+    s.error = error;
+    s.log = rec.log;
+    s.cols = g.ColCount();
+    s.rows = g.RowCount();
+    for (int r = 0; r < g.RowCount() + 2; ++r)
+        for (int c = 0; c < GridStore::kMaxCols + 1; ++c)
+            s.cells << QStringLiteral("%1,%2=%3|%4").arg(c).arg(r).arg(g.Cells(c, r), NumberText(g, c, r));
+    s.timed = g.RowsTimed(g.RowCount());
+    for (int c = 0; c < GridStore::kMaxCols; ++c) {
+        double lo = 0, hi = 0;
+        if (g.KnownExtents(c, g.RowCount(), lo, hi))
+            s.extents << QStringLiteral("%1:%2..%3").arg(c).arg(lo, 0, 'g', 17).arg(hi, 0, 'g', 17);
+    }
+    return s;
+}
+
+// Loads `previous` (when not empty), then `bytes`, and reports the second load.
+State Load(const QByteArray &previous, QByteArray bytes, const LoadOptions &options, int cancelAt = -1,
+           int *progressCalls = nullptr)
+{
+    GridStore grid;
+    TChannelTable table{};
+    if (!previous.isEmpty()) {
+        Recorder first;
+        QByteArray copy = previous;
+        QBuffer in(&copy);
+        in.open(QIODevice::ReadOnly);
+        LoadWaveform(QStringLiteral("/data/previous.PRN"), in, grid, table, first, options);
+    }
+    Recorder rec;
+    rec.cancelAt = cancelAt;
+    bool loaded = false;
+    QString error;
+    try {
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        loaded = LoadWaveform(QStringLiteral("/data/rec.PRN"), in, grid, table, rec, options);
+    } catch (const QmvError &e) {
+        error = e.Message();
+    }
+    if (progressCalls)
+        *progressCalls = rec.progressCalls;
+    if (!rec.progressRose)
+        error += QStringLiteral(" [progress went back]");
+    return Snapshot(grid, loaded, error, rec);
+}
+
+LoadOptions OneThread()
+{
+    LoadOptions o;
+    o.parallel = false;
+    return o;
+}
+
+LoadOptions TwoThreads(qint64 blockSize)
+{
+    LoadOptions o;
+    o.blockSize = blockSize;
+    o.parallel = true;
+    o.minParallelBytes = 0; // every block of two lines or more is split
+    return o;
+}
+
+// A recording of `rows` samples with values of several widths.
+QStringList Varied(int waves, int rows)
+{
+    QStringList lines = Recording(waves, 0);
+    lines[4] = QStringLiteral("ﾃﾞｰﾀ数:,%1").arg(rows);
+    QRandomGenerator rng(11);
+    for (int i = 0; i < rows; ++i) {
+        QStringList f{QString::number(i)};
+        for (int w = 1; w <= waves; ++w) {
+            const int decimals = (i / 37) % 3 == 0 ? 4 : int(rng.bounded(0, 6));
+            const double v = (rng.generateDouble() - 0.5) * 200;
+            f << QString::number(v, 'f', decimals);
+        }
+        lines << f.join(QLatin1Char(','));
+    }
+    return lines;
+}
+
+const qint64 kBlockSizes[] = {5, 13, 64, 97, 256, 1000, 4096};
+
+} // namespace
+
+class TestParallelLoad : public QObject {
+    Q_OBJECT
+private slots:
+    void sameAsOneThread_data();
+    void sameAsOneThread();
+    void countLineEnds_data();
+    void countLineEnds();
+    void cancelEndsAtLastRow_data();
+    void cancelEndsAtLastRow();
+};
+
+void TestParallelLoad::sameAsOneThread_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const int rows = 120;
+    const auto base = [&] { return Varied(3, rows); };
+
+    QTest::newRow("plain") << Bytes(base());
+    QTest::newRow("CR only") << Bytes(base(), "\r");
+    QTest::newRow("LF only") << Bytes(base(), "\n");
+    {
+        QByteArray mixed;
+        const QStringList lines = base();
+        const char *ends[] = {"\r\n", "\r", "\n"};
+        for (int i = 0; i < lines.size(); ++i)
+            mixed += cp932::Encode(lines[i]) + ends[i % 3];
+        QTest::newRow("mixed line ends") << mixed;
+    }
+    for (int bad : {1, 40, 61, 62, 119, 120}) {
+        QStringList l = base();
+        l[6 + bad] = QStringLiteral("t%1,1,2,3").arg(bad);
+        QTest::addRow("time not a number in row %d", bad) << Bytes(l);
+    }
+    {
+        QStringList l = base();
+        l[6 + 70] = QString();
+        QTest::newRow("empty line") << Bytes(l);
+    }
+    {
+        QStringList l = base();
+        l[4] = QStringLiteral("ﾃﾞｰﾀ数:,%1").arg(rows + 30);
+        QTest::newRow("fewer lines than announced") << Bytes(l);
+        QTest::newRow("fewer lines, no last break") << Bytes(l).chopped(2);
+    }
+    {
+        QStringList l = base();
+        l << QStringLiteral("after the data") << QStringLiteral("9,9,9,9");
+        QTest::newRow("lines after the data") << Bytes(l);
+    }
+    {
+        QStringList l = Varied(20, rows);
+        QTest::newRow("twenty waveforms") << Bytes(l);
+    }
+    {
+        QStringList l = base();
+        for (int i = 0; i < rows; i += 3)
+            l[7 + i] = QStringLiteral("\"%1\",\"1.5\",\"x\"\"y\",\" 2 \"").arg(i);
+        for (int i = 1; i < rows; i += 7)
+            l[7 + i] = QStringLiteral("%1, +2 ,, 3e1 ,0x1,7").arg(i);
+        QTest::newRow("quoted and odd fields") << Bytes(l);
+    }
+    {
+        QByteArray b = Bytes(base());
+        b.insert(b.size() * 2 / 3, '\0');
+        QTest::newRow("zero byte") << b;
+        QByteArray c = Bytes(base());
+        c.insert(c.indexOf("\r\n", c.size() / 2) + 1, '\0'); // between CR and LF
+        QTest::newRow("zero byte after a CR") << c;
+    }
+    {
+        QStringList l = base();
+        for (int i = 0; i < rows; ++i)
+            if (i % 5 == 0)
+                l[7 + i] = QStringLiteral("%1,1.5,-2.25,3").arg(i);
+        QTest::newRow("decimals by column and by row") << Bytes(l);
+    }
+    {
+        QStringList l = base();
+        l[6 + 90] = QStringLiteral("89,表示,\"ﾃﾞｰﾀ\",x");
+        QTest::newRow("double-byte text") << Bytes(l);
+    }
+}
+
+// Each file is loaded over a previous, longer recording, so that a load that
+// stops early shows which rows it gave back.
+void TestParallelLoad::sameAsOneThread()
+{
+    QFETCH(QByteArray, bytes);
+    const QByteArray previous = Bytes(Varied(4, 200));
+    for (const QByteArray &before : {QByteArray(), previous}) {
+        const State reference = Load(before, bytes, OneThread());
+        for (qint64 block : kBlockSizes) {
+            const State s = Load(before, bytes, TwoThreads(block));
+            const QByteArray where = QByteArray("block ") + QByteArray::number(block)
+                                     + (before.isEmpty() ? " on an empty grid" : " over a recording");
+            QVERIFY2(s.error == reference.error, where + ": " + s.error.toUtf8() + " / " + reference.error.toUtf8());
+            QVERIFY2(s.loaded == reference.loaded, where);
+            QVERIFY2(s.log == reference.log, where);
+            QVERIFY2(s.cols == reference.cols && s.rows == reference.rows, where);
+            QVERIFY2(s.timed == reference.timed, where);
+            QVERIFY2(s.extents == reference.extents, where);
+            for (int i = 0; i < s.cells.size(); ++i)
+                QVERIFY2(s.cells[i] == reference.cells[i],
+                         where + ": " + s.cells[i].toUtf8() + " / " + reference.cells[i].toUtf8());
+        }
+    }
+}
+
+void TestParallelLoad::countLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("ends");
+    QTest::newRow("CR LF") << QByteArray("ab\r\ncd\r\n") << 2;
+    QTest::newRow("lone CR at the end") << QByteArray("ab\rcd\r") << 2;
+    QTest::newRow("LF CR") << QByteArray("a\n\rb\n") << 3;
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb\n") << 3;
+    QTest::newRow("pairs across words") << QByteArray("1234567\r\n1234567\r\n12345678\r\n") << 3;
+    QTest::newRow("none") << QByteArray("no break at all, long enough for words") << 0;
+}
+
+void TestParallelLoad::countLineEnds()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, ends);
+    QCOMPARE(CountLineEnds(text.constData(), text.constData() + text.size()), ends);
+    // The splitter agrees.
+    int lines = 0;
+    for (const char *p = text.constData(), *e = p + text.size(); p < e;) {
+        const fields::Line l = fields::NextLine(p, e);
+        lines += l.next != l.end;
+        p = l.next;
+    }
+    QCOMPARE(lines, ends);
+}
+
+void TestParallelLoad::cancelEndsAtLastRow_data()
+{
+    QTest::addColumn<bool>("parallel");
+    QTest::addColumn<int>("cancelAt");
+    for (bool parallel : {false, true})
+        for (int at : {0, 1, 2, 4})
+            QTest::addRow("%s, call %d", parallel ? "two threads" : "one thread", at) << parallel << at;
+}
+
+// A cancelled load keeps the rows it read and ends the grid after them.
+void TestParallelLoad::cancelEndsAtLastRow()
+{
+    QFETCH(bool, parallel);
+    QFETCH(int, cancelAt);
+    const int rows = 12000; // several checks of the stop flag per block
+    const QByteArray bytes = Bytes(Varied(3, rows));
+    LoadOptions options = parallel ? TwoThreads(64 << 10) : OneThread();
+    options.blockSize = 64 << 10;
+    const State whole = Load({}, bytes, options);
+    int calls = 0;
+    const State cut = Load(Bytes(Varied(4, rows + 500)), bytes, options, cancelAt, &calls);
+    QVERIFY(calls > cancelAt);
+    QVERIFY2(cut.error.isEmpty(), qPrintable(cut.error));
+    QVERIFY(cut.loaded);
+    QVERIFY(cut.rows < whole.rows);
+    QVERIFY(cut.timed); // every row left is a whole row of the file
+    QCOMPARE(cut.extents.size(), cut.rows > 1 ? 4 : 0);
+    QCOMPARE(cut.log, whole.log);
+    const int perRow = GridStore::kMaxCols + 1;
+    for (int i = 0; i < cut.rows * perRow; ++i)
+        QCOMPARE(cut.cells[i], whole.cells[i]);
+    for (int r = cut.rows; r < cut.rows + 2; ++r)
+        QVERIFY(cut.cells[r * perRow + 1].endsWith(QStringLiteral("=|-")));
+}
+
+QTEST_GUILESS_MAIN(TestParallelLoad)
+#include "tst_parallelload.moc"
