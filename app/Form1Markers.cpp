@@ -107,23 +107,23 @@ void TForm1::CreateIntervalPage()
         value->setMinimumWidth(80);
     };
 
-    auto [g1, l1] = group("GroupBox1", QStringLiteral(" [A] "));
-    GroupBox1 = g1;
-    Label4 = MakeLabel(g1, "Label4", QStringLiteral("T = "));
-    Label5 = MakeLabel(g1, "Label5");
-    Label6 = MakeLabel(g1, "Label6", QStringLiteral("Value = "));
-    Label7 = MakeLabel(g1, "Label7");
-    row(l1, 0, Label4, nullptr, Label5);
-    row(l1, 1, Label6, nullptr, Label7);
-
-    auto [g2, l2] = group("GroupBox2", QStringLiteral(" [B] "));
-    GroupBox2 = g2;
-    Label16 = MakeLabel(g2, "Label16", QStringLiteral("T = "));
-    Label17 = MakeLabel(g2, "Label17");
-    Label18 = MakeLabel(g2, "Label18", QStringLiteral("Value = "));
-    Label19 = MakeLabel(g2, "Label19");
-    row(l2, 0, Label16, nullptr, Label17);
-    row(l2, 1, Label18, nullptr, Label19);
+    // The box of one marker: its time and the active channel's value there.
+    const auto markerBox = [&](const char *name, const QString &title, const char *const (&names)[4],
+                               QLabel *(&labels)[4]) {
+        auto [g, l] = group(name, title);
+        labels[0] = MakeLabel(g, names[0], QStringLiteral("T = "));
+        labels[1] = MakeLabel(g, names[1]);
+        labels[2] = MakeLabel(g, names[2], QStringLiteral("Value = "));
+        labels[3] = MakeLabel(g, names[3]);
+        row(l, 0, labels[0], nullptr, labels[1]);
+        row(l, 1, labels[2], nullptr, labels[3]);
+        return g;
+    };
+    QLabel *a[4], *b[4];
+    GroupBox1 = markerBox("GroupBox1", QStringLiteral(" [A] "), {"Label4", "Label5", "Label6", "Label7"}, a);
+    GroupBox2 = markerBox("GroupBox2", QStringLiteral(" [B] "), {"Label16", "Label17", "Label18", "Label19"}, b);
+    Label4 = a[0], Label5 = a[1], Label6 = a[2], Label7 = a[3];
+    Label16 = b[0], Label17 = b[1], Label18 = b[2], Label19 = b[3];
 
     auto [g3, l3] = group("GroupBox3", QStringLiteral(" 区間データ "));
     GroupBox3 = g3;
