@@ -168,10 +168,14 @@ public:
         m_on = on;
         m_off = off;
         const QRect device(0, 0, c.m_device->width(), c.m_device->height());
+        // The painter, begun on the image, has made the image's pixels its own:
+        // writing them as they are keeps the two in step.
+        m_painter = c.Painter();
+        if (!m_painter)
+            return;
         if (QImage *img = DirectImage(c, on, off)) {
             m_stride = img->bytesPerLine();
-            // A painter already at work has made the image its own; else detach here.
-            m_bits = c.m_painter ? const_cast<uchar *>(img->constBits()) : img->bits();
+            m_bits = const_cast<uchar *>(img->constBits());
             m_onRgb = on.rgba();
             m_offRgb = off.rgba();
             m_plainCopy = m_mode == pmCopy && m_dash.Period == 1 && m_drawOn;
@@ -184,9 +188,6 @@ public:
             }
             return;
         }
-        m_painter = c.Painter();
-        if (!m_painter)
-            return;
         m_painter->setCompositionMode(ModeOf(m_mode));
         // The painter clips exactly; the bounding box only saves work.
         const QRect box = c.m_clip ? c.m_clip->boundingRect() & device : device;
@@ -200,21 +201,16 @@ public:
     const std::vector<QRect> &Clips() const { return m_clips; }
     const TDashMask &Dash() const { return m_dash; }
     QRgb OnRgb() const { return m_onRgb; }
-    // For a solid pen in copy mode on an image: true, with pixel at (x, y).
-    bool PlainCopy(QRgb *&pixel, int x, int y) const
-    {
-        if (!m_plainCopy)
-            return false;
-        pixel = reinterpret_cast<QRgb *>(m_bits + qsizetype(y) * m_stride) + x;
-        return true;
-    }
+    // A solid pen in copy mode on an image: pixels are just set to OnRgb.
+    bool PlainCopy() const { return m_plainCopy; }
+    QRgb &Pixel(int x, int y) const { return reinterpret_cast<QRgb *>(m_bits + qsizetype(y) * m_stride)[x]; }
 
     void Put(int x, int y, bool on)
     {
         if (!(on ? m_drawOn : m_drawOff))
             return;
         if (m_bits) {
-            QRgb &px = reinterpret_cast<QRgb *>(m_bits + qsizetype(y) * m_stride)[x];
+            QRgb &px = Pixel(x, y);
             switch (m_mode) {
             case pmCopy: px = on ? m_onRgb : m_offRgb; break;
             case pmNot: px ^= 0x00FFFFFFu; break;
@@ -241,7 +237,7 @@ private:
         if (c.m_device->devType() != QInternal::Image)
             return nullptr;
         auto *img = static_cast<QImage *>(c.m_device);
-        if (img->devicePixelRatio() != 1.0 || (c.m_painter && !c.m_painter->deviceTransform().isIdentity()))
+        if (img->devicePixelRatio() != 1.0 || !m_painter->deviceTransform().isIdentity())
             return nullptr;
         if (m_mode == pmCopy && ((m_drawOn && on.alpha() != 255) || (m_drawOff && off.alpha() != 255)))
             return nullptr;
@@ -277,16 +273,13 @@ private:
 void TCanvas::DrawThinSegments(TThinWriter &w, const QPoint *points, int count, bool closed)
 {
     const int segments = closed ? count : count - 1;
-    if (QRgb *pixel = nullptr; w.PlainCopy(pixel, 0, 0)) {
-        // The common case, a solid pen in copy mode on an image: no pattern, no mode.
+    if (w.PlainCopy()) {
+        // The common case: no pattern, no mix mode.
         const QRgb colour = w.OnRgb();
         for (int s = 0; s < segments; ++s) {
             const TThinLine line(points[s], points[(s + 1) % count]);
             for (const QRect &r : w.Clips())
-                line.ForEach(r, [&](int x, int y, int) {
-                    w.PlainCopy(pixel, x, y);
-                    *pixel = colour;
-                });
+                line.ForEach(r, [&](int x, int y, int) { w.Pixel(x, y) = colour; });
         }
         return;
     }
