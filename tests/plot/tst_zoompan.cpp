@@ -143,6 +143,7 @@ private slots:
     void rubberBandOverPicture();
     void applicationSeesGesturesAfterThePlot();
     void failingZoomHandlerStillEndsGesture();
+    void plotGoneMidDragLeavesNoCursor();
 };
 
 void TestZoomPan::normalizeDragRect_data()
@@ -513,6 +514,22 @@ void TestZoomPan::failingZoomHandlerStillEndsGesture()
     // The next move draws no band.
     fx.Move(fx.At(100, 100), Qt::NoModifier, Qt::NoButton);
     QCOMPARE(plot.MouseState(), Tgw_XYPlot::msIdle);
+}
+
+void TestZoomPan::plotGoneMidDragLeavesNoCursor()
+{
+    {
+        Fixture fx;
+        fx.plot.SetPanCursor(cursors::crHandPoint);
+        // Sent by hand: QTest would go on believing the button held.
+        const QPoint a = fx.At(100, 100);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(a), QPointF(fx.plot.mapToGlobal(a)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(&fx.plot, &press);
+        fx.Move(fx.At(110, 100), Qt::ControlModifier);
+        QCOMPARE(OverrideShape(), Qt::PointingHandCursor);
+    }
+    QVERIFY(NoCursorOverride());
 }
 
 QTEST_MAIN(TestZoomPan)
