@@ -15,10 +15,12 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Around any change of the grid's size or content.
-    void BeginChange() { beginResetModel(); }
-    void EndChange() { endResetModel(); }
+    // Around any change of the grid's size or content. In between the model
+    // shows nothing: the grid may be half filled, or filled by another thread.
+    void BeginChange();
+    void EndChange();
 
 private:
     const GridStore &grid_;
+    bool changing_ = false;
 };

@@ -6,11 +6,14 @@
 #include "Dialogs.h"
 #include "GridModel.h"
 #include "HintFilter.h"
+#include "LoadProgress.h"
 #include "OwnerDrawDelegate.h"
+#include "PrepareCurves.h"
 #include "ProgramIcon.h"
 #include "QmvError.h"
 #include "TForm2.h"
 #include "TStatusBar.h"
+#include "TStringGrid.h"
 #include "Tgw_ImageMarker.h"
 #include "Tgw_LineAttr.h"
 #include "Tgw_XYLine.h"
@@ -18,12 +21,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -32,7 +35,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -41,6 +44,9 @@
 TForm1 *Form1 = nullptr;
 
 namespace {
+
+// Curves at least this long are made ready for drawing on two threads.
+constexpr int kPrepareFrom = 100000;
 
 const QString kCaptionFormat = QStringLiteral("Qm Vozo - %1");
 
@@ -98,6 +104,7 @@ public:
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
     void ShowMessage(const QString &text) override { dialogs::ShowMessage(text, &form_); }
+    bool Progress(qint64 done, qint64 total) override { return form_.LoadProgress1->Step(done, total); }
 
 private:
     TForm1 &form_;
@@ -145,6 +152,7 @@ void TForm1::CreateComponents()
     StatusBar1->AddPanel({20, Qt::AlignLeft, TStatusBar::TBevel::None, {}});
     StatusBar1->OnResize = [this] { StatusBar1Resize(); };
     column->addWidget(StatusBar1);
+    LoadProgress1 = new LoadProgress(this, StatusBar1, [this] { return StatusBar1->Panels(0).Width; });
 
     // Left column: header list, channel list, buttons.
     Panel3 = MakePanel(Splitter1, "Panel3", QFrame::Sunken, true);
@@ -272,17 +280,13 @@ void TForm1::CreateComponents()
     CreateIntervalPage();
     CreateSettingsPage();
 
-    StringGrid1 = new QTableView(TabSheet1);
+    // Fixed row and column, 16-pixel rows with grid lines, range selection, thumb tracking.
+    StringGrid1 = new TStringGrid(TabSheet1);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     gridModel_ = new GridModel(grid_, this);
     StringGrid1->setModel(gridModel_);
-    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(16);
-    StringGrid1->verticalHeader()->setMinimumSectionSize(16);
-    StringGrid1->horizontalHeader()->setDefaultSectionSize(64);
-    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    StringGrid1->setWordWrap(false);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->SetDefaultRowHeight(16);
+    StringGrid1->SetDefaultColWidth(64);
     auto *gridBox = new QVBoxLayout(TabSheet1);
     gridBox->setContentsMargins(0, 0, 0, 0);
     gridBox->addWidget(StringGrid1);
@@ -410,6 +414,10 @@ TColor TForm1::SeriesColor(int channel) const
 
 void TForm1::LoadDataFile(const QString &path)
 {
+    // One at a time: a load asked for while one runs (from a turn of the event
+    // loop the running one allows) is refused without effect.
+    if (work_ != Work::None)
+        return;
     for (int n = 1;; ++n) {
         Tgw_XYLine *line = FindSeries(n);
         if (!line)
@@ -423,18 +431,28 @@ void TForm1::LoadDataFile(const QString &path)
 
     // The views show whatever the load has filled, also when it stops half-way.
     gridModel_->BeginChange();
+    work_ = Work::Loading;
+    LoadProgress1->Begin();
+    LoadProgress1->SetPhase(QStringLiteral("読み込み中"), true);
     struct Finish {
         TForm1 &f;
         ~Finish()
         {
+            f.LoadProgress1->End();
+            f.work_ = Work::None;
             f.gridModel_->EndChange();
             --f.quiet_;
+            if (f.closeAfterWork_)
+                QTimer::singleShot(0, &f, [w = &f] { w->close(); });
         }
     } finish{*this};
 
     LoadTargetAdapter target(*this);
-    if (!LoadWaveformFile(path, grid_, ChannelTable, target))
+    if (!LoadWaveformFile(path, grid_, ChannelTable, target, DataLoadOptions))
         return;
+    // A cancelled load ends as one that stops early, without an error.
+    if (LoadProgress1->Cancelled())
+        StatusBar1->SetPanelText(0, QStringLiteral("読み込みを中止しました。"));
 
     const int count = CheckListBox1->count();
     if (count == 0)
@@ -446,19 +464,24 @@ void TForm1::LoadDataFile(const QString &path)
 void TForm1::RebuildChannel(int n)
 {
     Tgw_XYLine *line = FindSeries(n);
-    if (!line || n >= grid_.ColCount() || DataFileName.isEmpty())
+    if (!line || n >= grid_.ColCount() || DataFileName.isEmpty() || work_ == Work::Loading)
         return;
     // One paint for the whole rebuild, also when it stops half-way. It is asked
-    // for, not forced, so that rebuilding every channel ends in a single paint.
+    // for, not forced, so that rebuilding every channel ends in a single paint;
+    // inside a rebuild of all channels, that one resumes the painting.
+    const bool resumeAfter = XYPlot1->updatesEnabled();
     XYPlot1->setUpdatesEnabled(false);
     struct Resume {
         Tgw_XYPlot *plot;
+        bool on;
         ~Resume()
         {
+            if (!on)
+                return;
             plot->setUpdatesEnabled(true);
             plot->update();
         }
-    } resume{XYPlot1};
+    } resume{XYPlot1, resumeAfter};
 
     line->Clear();
     const double power = ChannelTable[size_t(n)].FPower;
@@ -477,8 +500,16 @@ void TForm1::RebuildChannel(int n)
         const auto values = grid_.ColumnNumbers(n);
         const std::shared_ptr<const double[]> x(times, times.get() + 1);
         std::shared_ptr<const double[]> y(values, values.get() + 1);
-        // One pass: where the numbers end, and their extents as adding them one by one finds them.
         const int available = rows - 1;
+        Tgw_XYDataSeries::Extents known{};
+        if (power == 1.0 && grid_.KnownExtents(n, rows, known.YMin, known.YMax)
+            && grid_.KnownExtents(0, rows, known.XMin, known.XMax)) {
+            // The load found them while reading the rows.
+            line->SetPoints(x, y, available, known);
+            line->SetActive(ChannelTable[size_t(n)].Visible);
+            return;
+        }
+        // One pass: where the numbers end, and their extents as adding them one by one finds them.
         std::shared_ptr<double[]> scaled;
         if (power != 1.0)
             scaled = std::make_shared_for_overwrite<double[]>(size_t(std::max(available, 1)));
@@ -534,10 +565,62 @@ void TForm1::RebuildChannel(int n)
 
 void TForm1::RebuildAllChannels()
 {
-    if (DataFileName.isEmpty())
+    if (DataFileName.isEmpty() || work_ != Work::None || closeAfterWork_)
         return;
-    for (int n = 1; n <= kChannelCount; ++n)
+    // The event loop turns between channels; the plot paints once, at the end.
+    work_ = Work::Rebuilding;
+    LoadProgress1->Begin();
+    LoadProgress1->SetPhase(QStringLiteral("波形を作成中"), false);
+    const bool resumeAfter = XYPlot1->updatesEnabled();
+    XYPlot1->setUpdatesEnabled(false);
+    struct Finish {
+        TForm1 &f;
+        bool resume;
+        ~Finish()
+        {
+            if (resume) {
+                f.XYPlot1->setUpdatesEnabled(true);
+                f.XYPlot1->update();
+            }
+            f.LoadProgress1->End();
+            f.work_ = Work::None;
+            if (f.closeAfterWork_)
+                QTimer::singleShot(0, &f, [w = &f] { w->close(); });
+        }
+    } finish{*this, resumeAfter};
+    for (int n = 1; n <= kChannelCount; ++n) {
         RebuildChannel(n);
+        LoadProgress1->Step();
+    }
+    // What the first paint of long curves would build first, built here on two threads.
+    std::vector<Tgw_XYLine *> lines;
+    for (int n = 1; n <= kChannelCount; ++n)
+        if (Tgw_XYLine *line = FindSeries(n); line && line->Active() && line->Count() >= kPrepareFrom)
+            lines.push_back(line);
+    PrepareCurves(lines, [this] { LoadProgress1->Step(); });
+}
+
+void TForm1::OpenDataFile(const QString &path)
+{
+    LoadProgress1->Begin();
+    struct End {
+        LoadProgress *p;
+        ~End() { p->End(); }
+    } end{LoadProgress1};
+    LoadDataFile(path);
+    RebuildAllChannels();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (work_ != Work::None) {
+        closeAfterWork_ = true;
+        LoadProgress1->Cancel();
+        event->ignore();
+        return;
+    }
+    closeAfterWork_ = false;
+    QMainWindow::closeEvent(event);
 }
 
 void TForm1::Button3Click()
@@ -571,27 +654,29 @@ void TForm1::Open1Click()
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setOption(QFileDialog::ReadOnly, false);
     dlg.setSizeGripEnabled(true);
+    if (work_ != Work::None)
+        return;
     const auto path = dialogs::RunFileDialog(dlg);
     if (!path)
         return;
-    LoadDataFile(*path);
-    RebuildAllChannels();
+    OpenDataFile(*path);
 }
 
 void TForm1::Button1Click()
 {
+    if (work_ != Work::None)
+        return;
     const QString path = QDir(ProgramDir).filePath(QStringLiteral("demo.prn"));
     if (!QFileInfo::exists(path)) {
         dialogs::ShowMessage(path + QStringLiteral(" が存在しません。中止します。"), this);
         return;
     }
-    LoadDataFile(path);
-    RebuildAllChannels();
+    OpenDataFile(path);
 }
 
 void TForm1::DropFiles(const QStringList &paths)
 {
-    if (paths.isEmpty())
+    if (paths.isEmpty() || work_ != Work::None)
         return;
     const QString path = paths.constFirst();
     const QString name = QFileInfo(path).fileName();
@@ -601,13 +686,12 @@ void TForm1::DropFiles(const QStringList &paths)
         LoadSettingsFile(path);
         return;
     }
-    LoadDataFile(path);
-    RebuildAllChannels();
+    OpenDataFile(path);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasUrls())
+    if (event->mimeData()->hasUrls() && work_ == Work::None)
         event->acceptProposedAction();
 }
 

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "ChannelTable.h"
+#include "DataFileLoader.h"
 #include "GridStore.h"
 #include "IntervalReadouts.h"
 #include "ShiftState.h"
+#include "TStringGrid.h" // complete, as the grid view it replaced was to users of StringGrid1
 
 #include <QMainWindow>
 #include <QString>
 
 class GridModel;
 class HintFilter;
+class LoadProgress;
 class QAction;
 class QColorDialog;
 class QFileDialog;
@@ -22,7 +25,6 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
-class QTableView;
 class QWidget;
 class TStatusBar;
 class Tgw_XYPlot;
@@ -47,6 +49,8 @@ public:
     QString DataFileName; // empty while no recording is loaded
     // Where the demo file is looked for: the program's own directory.
     QString ProgramDir;
+    // How data files are read.
+    LoadOptions DataLoadOptions;
 
     const GridStore &Grid() const { return grid_; }
 
@@ -107,8 +111,10 @@ public:
     QWidget *TabSheet3 = nullptr;
     QWidget *TabSheet1 = nullptr;
     QWidget *TabSheet2 = nullptr;
-    QTableView *StringGrid1 = nullptr;
+    TStringGrid *StringGrid1 = nullptr;
     TStatusBar *StatusBar1 = nullptr;
+    // A long open's progress over the status bar, with its cancel button.
+    LoadProgress *LoadProgress1 = nullptr;
     QMenu *File1 = nullptr;
     QAction *Open1 = nullptr;
     QAction *O1 = nullptr;
@@ -149,6 +155,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Closing while a file is opened cancels the opening, then closes.
+    void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -156,6 +164,8 @@ private:
     class LoadTargetAdapter;
 
     void CreateComponents();
+    // LoadDataFile and RebuildAllChannels under one progress bar.
+    void OpenDataFile(const QString &path);
     void CreateMenus();
     int SelectedIndex() const;
     // Selects a check-list item the way the program does: no click handler runs.
@@ -179,5 +189,8 @@ private:
     GridModel *gridModel_ = nullptr;
     HintFilter *hintFilter_ = nullptr;
     bool shown_ = false;
+    // What runs while the event loop turns: a load, or a rebuild of all curves.
+    enum class Work { None, Loading, Rebuilding } work_ = Work::None;
+    bool closeAfterWork_ = false; // the window was asked to close meanwhile
     int quiet_ = 0; // > 0 while the program itself changes the lists
 };

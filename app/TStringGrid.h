@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+
+// A grid of text cells as a string grid shows them: one fixed row and one
+// fixed column that stay in view, cells of one size with grid lines, a
+// rectangle of cells selected by dragging or with Shift, scrolling by whole
+// rows and columns that follows the thumb while it is dragged.
+//
+// Cells come from a table model: the fixed row shows its horizontal header,
+// the fixed column its vertical header, and grid cell (c, r) for c, r >= 1 is
+// the model's (r - 1, c - 1). The grid keeps nothing per row, so a model of
+// ten million rows costs no more than one of ten.
+class TStringGrid : public QAbstractScrollArea {
+public:
+    explicit TStringGrid(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model);
+    QAbstractItemModel *model() const { return model_; }
+
+    // Cell sizes without the grid line that follows each cell.
+    int DefaultRowHeight() const { return rowHeight_; }
+    int DefaultColWidth() const { return colWidth_; }
+    void SetDefaultRowHeight(int h);
+    void SetDefaultColWidth(int w);
+
+    // Grid coordinates, fixed row and column included.
+    int RowCount() const;
+    int ColCount() const;
+    // First scrolling row and column in view.
+    int TopRow() const;
+    int LeftCol() const;
+    void SetTopRow(int row);
+    void SetLeftCol(int col);
+    // Scrolling rows wholly in view.
+    int VisibleRowCount() const;
+    int VisibleColCount() const;
+    // Where cell (col, row) lies on the viewport; empty when out of view.
+    QRect CellRect(int col, int row) const;
+    // The cell at a viewport point; (-1, -1) outside the cells.
+    QPoint CellAt(const QPoint &pos) const;
+
+    // The selected rectangle (left, top, right, bottom cells) and the current cell.
+    QRect Selection() const;
+    QPoint Current() const { return current_; }
+    void SetCurrent(int col, int row, bool extend = false);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void ModelReset();
+    void UpdateScrollBars();
+    void MakeVisible(int col, int row);
+    QString Text(int col, int row) const;
+    int RowPitch() const { return rowHeight_ + 1; }
+    int ColPitch() const { return colWidth_ + 1; }
+
+    QPointer<QAbstractItemModel> model_;
+    int rowHeight_ = 16;
+    int colWidth_ = 64;
+    QPoint anchor_{1, 1};  // where the selection started
+    QPoint current_{1, 1}; // the selection's other corner, the focused cell
+    bool dragging_ = false;
+};
