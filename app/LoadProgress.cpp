@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 LoadProgress::LoadProgress(QWidget *window, QWidget *statusBar, std::function<int()> width)
     : QWidget(statusBar), window_(window), statusBar_(statusBar), width_(std::move(width))
 {
@@ -148,7 +150,10 @@ bool LoadProgress::eventFilter(QObject *watched, QEvent *event)
     }
     if (w == this || isAncestorOf(w))
         return false;
-    // A shortcut accepted here is no shortcut: the key comes as a key press, held back above.
-    event->accept();
+    const QEvent::Type t = event->type();
+    if (t == QEvent::DragEnter || t == QEvent::DragMove || t == QEvent::Drop)
+        event->ignore(); // nothing is dropped meanwhile
+    else
+        event->accept(); // a shortcut accepted here is no shortcut: its key press is held back too
     return true;
 }
