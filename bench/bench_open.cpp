@@ -1,19 +1,27 @@
-// Opening a recording of a million samples of sixteen waveforms as the user
-// does (load, build the curves, first paint of a 1000 x 600 plot), beside a
-// bare std::from_chars pass over the same file; then repaints of all curves.
+// Opening a recording of sixteen waveforms as the user does (load, build the
+// curves, first paint of a 1000 x 600 plot), beside a bare single-threaded
+// std::from_chars pass over the same file, at 100,000, 1,000,000 and
+// 10,000,000 samples; the longest wait between two turns of the event loop
+// during the open; then repaints of all curves and a scroll through the grid.
 //
-//   bench_open                 the benchmarks
-//   bench_open --open-once     one open in a fresh process, for /usr/bin/time -v
+//   bench_open                       the benchmarks
+//   bench_open --open-once [ROWS]    one open in a fresh process, for /usr/bin/time -v
+//   bench_open --open-once PATH
 
 #include "BigRecording.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "Tgw_XYPlot.h"
 
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -31,6 +39,43 @@ std::unique_ptr<TForm1> MakeForm()
     return form;
 }
 
+// The longest time between two turns of the event loop, from Start to Stop.
+class LoopGaps {
+public:
+    LoopGaps()
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Mark(); });
+    }
+    void Start()
+    {
+        clock_.start();
+        last_ = 0;
+        worst_ = 0;
+        timer_.start();
+    }
+    // Milliseconds.
+    double Stop()
+    {
+        Mark();
+        timer_.stop();
+        return double(worst_) / 1e6;
+    }
+
+private:
+    void Mark()
+    {
+        const qint64 now = clock_.nsecsElapsed();
+        worst_ = std::max(worst_, now - last_);
+        last_ = now;
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 worst_ = 0;
+};
+
+// As the open command does; the first paint comes with it.
 void Open(TForm1 &form, const QString &path)
 {
     form.LoadDataFile(path);
@@ -42,34 +87,47 @@ void Open(TForm1 &form, const QString &path)
 
 void BM_FromCharsPass(benchmark::State &state)
 {
-    const QString path = bigrecording::Ensure();
+    const int rows = int(state.range(0));
+    const QString path = bigrecording::Ensure(rows);
     std::vector<std::vector<double>> cols(bigrecording::kWaves + 1);
     for (auto &c : cols)
-        c.reserve(bigrecording::kRows);
+        c.reserve(size_t(rows));
     for (auto _ : state)
         bigrecording::FromCharsPass(path, cols);
+    state.counters["rows"] = rows;
 }
 
 void BM_OpenRecording(benchmark::State &state)
 {
-    const QString path = bigrecording::Ensure();
+    const int rows = int(state.range(0));
+    const QString path = bigrecording::Ensure(rows);
     auto form = MakeForm();
-    for (auto _ : state)
+    LoopGaps gaps;
+    double worst = 0;
+    for (auto _ : state) {
+        gaps.Start();
         Open(*form, path);
+        worst = std::max(worst, gaps.Stop());
+    }
+    state.counters["rows"] = rows;
+    state.counters["loop_gap_ms"] = worst;
 }
 
-// Everything in the field drawn again: sixteen curves of a million points.
+// Everything in the field drawn again: sixteen curves.
 void BM_RepaintAllCurves(benchmark::State &state)
 {
+    const int rows = int(state.range(0));
     auto form = MakeForm();
-    Open(*form, bigrecording::Ensure());
+    Open(*form, bigrecording::Ensure(rows));
     form->Button3Click();
+    form->XYPlot1->repaint();
     for (auto _ : state) {
         form->XYPlot1->RedrawField();
         form->XYPlot1->repaint();
         if (!form->XYPlot1->FieldValid())
             state.SkipWithError("the plot did not paint");
     }
+    state.counters["rows"] = rows;
 }
 
 // After a zoom to a tenth of the time range, and while panning through it.
@@ -91,10 +149,65 @@ void BM_RepaintZoomedAndPanned(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_FromCharsPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_OpenRecording)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RepaintAllCurves)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+// The data page: from the first row to the last and back, each painted.
+void BM_ScrollGridEndToEnd(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    auto form = MakeForm();
+    Open(*form, bigrecording::Ensure(rows));
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    QCoreApplication::processEvents();
+    QScrollBar *bar = form->StringGrid1->verticalScrollBar();
+    if (bar->maximum() < rows - 100)
+        state.SkipWithError("the grid does not reach the last row");
+    for (auto _ : state) {
+        bar->setValue(bar->maximum());
+        form->StringGrid1->viewport()->repaint();
+        bar->setValue(0);
+        form->StringGrid1->viewport()->repaint();
+    }
+    state.counters["rows"] = rows;
+}
+
+constexpr int kSizes[] = {100000, 1000000, 10000000};
+
+void Sizes(benchmark::internal::Benchmark *b)
+{
+    for (int rows : kSizes)
+        b->Arg(rows);
+}
+
+BENCHMARK(BM_FromCharsPass)
+    ->Apply(Sizes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenRecording)
+    ->Apply(Sizes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RepaintAllCurves)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RepaintZoomedAndPanned)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScrollGridEndToEnd)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+bool AllDigits(const char *s)
+{
+    return *s && std::all_of(s, s + std::strlen(s), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 } // namespace
 
@@ -104,8 +217,15 @@ int main(int argc, char **argv)
     TApplication app(argc, argv);
     SetUpApplication(app);
     if (argc > 1 && std::strcmp(argv[1], "--open-once") == 0) {
+        QString path;
+        if (argc <= 2)
+            path = bigrecording::Ensure();
+        else if (AllDigits(argv[2]))
+            path = bigrecording::Ensure(std::atoi(argv[2]));
+        else
+            path = QString::fromLocal8Bit(argv[2]);
         auto form = MakeForm();
-        Open(*form, argc > 2 ? QString::fromLocal8Bit(argv[2]) : bigrecording::Ensure());
+        Open(*form, path);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

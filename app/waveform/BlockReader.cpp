@@ -69,14 +69,14 @@ BlockReader::BlockReader(GridStore &grid, qint64 minParallelBytes)
 
 BlockReader::~BlockReader() = default;
 
-// Seconds per byte: reading the first share, counting its lines, reading the
-// rest. Both threads should end together: share * read = share * count +
-// (1 - share) * rest.
-void BlockReader::Balance(double read, double count, double rest)
+// Seconds per byte of the block: reading the first share, counting its lines,
+// reading the rest, and what else the helper did. Both threads should end
+// together: share * read = share * count + (1 - share) * rest + extra.
+void BlockReader::Balance(double read, double count, double rest, double extra)
 {
     if (!(read > 0) || !(rest > 0))
         return;
-    const double ideal = rest / (read - count + rest);
+    const double ideal = (rest + extra) / (read - count + rest);
     share_ = std::clamp(0.5 * share_ + 0.5 * ideal, 0.3, 0.8);
 }
 
@@ -93,7 +93,7 @@ const char *BlockReader::ReadOnOne(const char *p, const char *end, int rows, con
 }
 
 const char *BlockReader::Read(const char *p, const char *end, int rows, const std::function<bool(double)> &tick,
-                              End &how)
+                              End &how, const std::function<void()> &alsoOnHelper)
 {
     how = End::Read;
     const double bytes = double(std::max<qint64>(end - p, 1));
@@ -110,7 +110,7 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
     std::atomic<bool> stop{false};
     long long secondFirst = LLONG_MAX;
     const char *secondEnd = mid;
-    double countTime = 0, secondTime = 0;
+    double countTime = 0, secondTime = 0, extraTime = 0;
     helper_->Start([&] {
         const auto start = std::chrono::steady_clock::now();
         secondFirst = first + CountLineEnds(p, mid);
@@ -118,6 +118,10 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
         if (secondFirst < rows)
             secondEnd = b.ReadRows(int(secondFirst), rows, mid, end, &stop);
         secondTime = Seconds(start) - countTime;
+        if (alsoOnHelper && !stop) {
+            alsoOnHelper();
+            extraTime = Seconds(start) - countTime - secondTime;
+        }
     });
     // The helper uses what lives here: it is waited for however this ends.
     struct Join {
@@ -162,6 +166,6 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
     grid_.Commit(b);
     how = b.Failed() ? End::Failed : b.Stopped() ? End::Stopped : End::Read;
     if (how == End::Read && secondEnd == end)
-        Balance(firstTime / firstBytes, countTime / firstBytes, secondTime / double(end - mid));
+        Balance(firstTime / firstBytes, countTime / firstBytes, secondTime / double(end - mid), extraTime / bytes);
     return secondEnd;
 }

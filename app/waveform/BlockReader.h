@@ -28,14 +28,17 @@ public:
     // Reads the lines of [p, end) into rows grid.NextRow() .. rows-1 and commits
     // them. tick(share) is called on this thread every few thousand rows with
     // the share of the block read so far; returning false stops the reading.
-    // Returns where the next line starts.
-    const char *Read(const char *p, const char *end, int rows, const std::function<bool(double)> &tick, End &how);
+    // When the block is read on two threads, `alsoOnHelper` runs on the second
+    // after its share (reading the next block, say). Returns where the next
+    // line starts.
+    const char *Read(const char *p, const char *end, int rows, const std::function<bool(double)> &tick, End &how,
+                     const std::function<void()> &alsoOnHelper = {});
 
 private:
     const char *ReadOnOne(const char *p, const char *end, int rows, const std::function<bool(double)> &tick,
                           End &how, const char *blockBegin, double blockBytes);
 
-    void Balance(double read, double count, double rest);
+    void Balance(double read, double count, double rest, double extra);
 
     GridStore &grid_;
     qint64 minParallel_;

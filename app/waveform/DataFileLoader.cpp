@@ -188,9 +188,10 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
         }
         const double blockBytes = double(end - p);
         BlockReader::End how = BlockReader::End::Read;
-        source.SetPos(reader.Read(p, end, rows,
-                                  [&](double share) { return target.Progress(before + qint64(share * blockBytes), total); },
-                                  how));
+        // On two threads, the second also reads the next block meanwhile.
+        source.SetPos(reader.Read(
+            p, end, rows, [&](double share) { return target.Progress(before + qint64(share * blockBytes), total); },
+            how, [&] { source.ReadAhead(); }));
         if (how == BlockReader::End::Stopped) {
             endData.cut = true;
             return true;

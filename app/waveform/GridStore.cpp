@@ -5,10 +5,14 @@
 #include "NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include <sys/mman.h>
 
 namespace {
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
@@ -18,10 +22,25 @@ constexpr std::uint8_t kNotPlainField = 0xFF;
 // Rows between two looks at `stop` and `tick`.
 constexpr int kCheckEvery = 2048;
 
+// Arrays of a long recording live in huge pages where the system offers them:
+// filling them then takes a page fault every 2 MB instead of every 4 kB.
 template <class T>
 std::shared_ptr<T[]> NewArray(size_t n, const T *old, size_t keep)
 {
-    auto a = std::make_shared_for_overwrite<T[]>(std::max<size_t>(n, 1));
+    n = std::max<size_t>(n, 1);
+    std::shared_ptr<T[]> a;
+#if defined(MADV_HUGEPAGE)
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (n * sizeof(T) >= 4 * kHuge) {
+        const size_t bytes = (n * sizeof(T) + kHuge - 1) / kHuge * kHuge;
+        if (void *mem = std::aligned_alloc(kHuge, bytes)) {
+            madvise(mem, bytes, MADV_HUGEPAGE);
+            a = std::shared_ptr<T[]>(static_cast<T *>(mem), [](T *p) { std::free(p); });
+        }
+    }
+#endif
+    if (!a)
+        a = std::make_shared_for_overwrite<T[]>(n);
     if (old && keep)
         std::memcpy(a.get(), old, keep * sizeof(T));
     return a;
@@ -67,9 +86,10 @@ inline bool PlainNumber(const char *p, const char *end, double &v, const char *&
         digits += after;
     }
     if (digits > 0 && digits <= 15 && (q == end || *q == ',' || IsLineEnd(*q))) {
-        const double m = double(mantissa);
-        const double a = after > 0 ? m / kPow10[after] : m;
-        v = negative ? -a : a;
+        // Without branches on the data: signs come in any order. Dividing by
+        // 10^0 changes nothing; the mantissa is below 2^50.
+        const double a = double(std::int64_t(mantissa)) / kPow10[std::max(after, 0)];
+        v = std::bit_cast<double>(std::bit_cast<std::uint64_t>(a) ^ (std::uint64_t(negative) << 63));
         stop = q;
         const bool plain = intDigits > 0 && after != 0 && !(intDigits > 1 && *d == '0');
         decimals = plain ? std::uint8_t(std::max(after, 0)) : kNotPlainField;
@@ -218,9 +238,7 @@ void GridStore::Storage::Allocate(size_t rows, const Storage *keep)
     std::array<std::shared_ptr<double[]>, kValueCols> v;
     for (size_t c = 0; c < v.size(); ++c)
         v[c] = NewArray<double>(n, keep ? keep->values[c].get() : nullptr, k);
-    auto m = std::make_unique_for_overwrite<RowMeta[]>(n);
-    if (k)
-        std::memcpy(m.get(), keep->meta.get(), k * sizeof(RowMeta));
+    auto m = NewArray<RowMeta>(n, keep ? keep->meta.get() : nullptr, k);
     times = std::move(t);
     values = std::move(v);
     meta = std::move(m);

@@ -130,7 +130,7 @@ private:
         size_t capacity = 0; // rows the arrays can hold
         std::shared_ptr<double[]> times;
         std::array<std::shared_ptr<double[]>, kValueCols> values;
-        std::unique_ptr<RowMeta[]> meta;
+        std::shared_ptr<RowMeta[]> meta;
         std::vector<LineRef> lineRefs;
         std::vector<MixedDec> mixed;
         std::array<std::uint8_t, kValueCols> colDec{}; // decimals of kColumnDecimals rows

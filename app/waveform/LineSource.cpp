@@ -11,18 +11,41 @@ LineSource::LineSource(QIODevice &in, qint64 blockSize)
 {
 }
 
-void LineSource::FindComplete()
+void LineSource::Fill(Block &b, size_t keep)
 {
-    if (eof_) {
-        complete_ = filled_;
+    b.filled = keep;
+    b.got = 0;
+    // Always the same amount: blocks read ahead end where blocks read in turn would.
+    const size_t want = size_t(block_);
+    if (b.buf.size() < keep + want)
+        b.buf.resize(std::max(keep + want, b.buf.size() * 2));
+    const qint64 got = in_.read(b.buf.data() + keep, qint64(want));
+    if (got < 0) {
+        b.failed = true;
+        b.error = QStringLiteral("ファイルを読み込めません。%1").arg(in_.errorString());
+        b.read = b.complete = keep;
         return;
     }
-    complete_ = pos_;
+    const char *fresh = b.buf.data() + keep;
+    b.filled += size_t(got);
+    b.got = got;
+    b.read = b.filled;
+    if (const void *nul = std::memchr(fresh, 0, size_t(got))) {
+        b.filled = size_t(static_cast<const char *>(nul) - b.buf.data());
+        b.eof = true;
+    }
+    if (got == 0 || in_.atEnd())
+        b.eof = true;
+    if (b.eof) {
+        b.complete = b.filled;
+        return;
+    }
     // A CR in the last byte may still get its LF: such a line is not complete yet.
-    for (size_t q = filled_; q > pos_; --q) {
-        const char c = buf_[q - 1];
-        if (c == '\n' || (c == '\r' && q < filled_)) {
-            complete_ = q;
+    b.complete = 0;
+    for (size_t q = b.filled; q > 0; --q) {
+        const char c = b.buf[q - 1];
+        if (c == '\n' || (c == '\r' && q < b.filled)) {
+            b.complete = q;
             return;
         }
     }
@@ -30,45 +53,55 @@ void LineSource::FindComplete()
 
 bool LineSource::Refill()
 {
-    if (eof_)
+    if (aheadReady_) {
+        aheadReady_ = false;
+        if (ahead_.failed)
+            throw QmvError(ahead_.error);
+        std::swap(cur_, ahead_);
+        pos_ = 0;
+        total_ += cur_.got;
+        return true;
+    }
+    if (cur_.eof)
         return false;
     // Keep the unfinished line at the front and read behind it.
-    const size_t keep = filled_ - pos_;
+    const size_t keep = cur_.filled - pos_;
     if (pos_ > 0 && keep > 0)
-        std::memmove(buf_.data(), buf_.data() + pos_, keep);
+        std::memmove(cur_.buf.data(), cur_.buf.data() + pos_, keep);
     pos_ = 0;
-    filled_ = keep;
-    const size_t want = size_t(block_);
-    if (buf_.size() < keep + want)
-        buf_.resize(std::max(keep + want, buf_.size() * 2));
-    const qint64 got = in_.read(buf_.data() + filled_, qint64(buf_.size() - filled_));
-    if (got < 0)
-        throw QmvError(QStringLiteral("ファイルを読み込めません。%1").arg(in_.errorString()));
-    const char *fresh = buf_.data() + filled_;
-    filled_ += size_t(got);
-    total_ += got;
-    read_ = filled_;
-    if (const void *nul = std::memchr(fresh, 0, size_t(got))) {
-        filled_ = size_t(static_cast<const char *>(nul) - buf_.data());
-        eof_ = true;
-    }
-    if (got == 0 || in_.atEnd())
-        eof_ = true;
-    FindComplete();
+    Fill(cur_, keep);
+    if (cur_.failed)
+        throw QmvError(cur_.error);
+    total_ += cur_.got;
     return true;
+}
+
+void LineSource::ReadAhead()
+{
+    if (aheadReady_ || cur_.eof)
+        return;
+    // The next block starts with the unfinished line after the whole ones.
+    const size_t keep = cur_.filled - cur_.complete;
+    ahead_.eof = ahead_.failed = false;
+    if (ahead_.buf.size() < keep)
+        ahead_.buf.resize(keep);
+    if (keep > 0)
+        std::memcpy(ahead_.buf.data(), cur_.buf.data() + cur_.complete, keep);
+    Fill(ahead_, keep);
+    aheadReady_ = true;
 }
 
 const char *LineSource::Pos()
 {
-    while (pos_ == complete_ && Refill()) {
+    while (pos_ == cur_.complete && Refill()) {
     }
-    return buf_.data() + pos_;
+    return cur_.buf.data() + pos_;
 }
 
 bool LineSource::Next(fields::Line &line)
 {
     const char *p = Pos();
-    if (pos_ == complete_)
+    if (pos_ == cur_.complete)
         return false;
     line = fields::NextLine(p, CompleteEnd());
     SetPos(line.next);
@@ -78,5 +111,5 @@ bool LineSource::Next(fields::Line &line)
 qint64 LineSource::BytesLeft() const
 {
     const qint64 unread = in_.isSequential() ? in_.bytesAvailable() : in_.size() - in_.pos();
-    return qint64(read_ - pos_) + std::max<qint64>(unread, 0);
+    return qint64(cur_.read - pos_) + std::max<qint64>(unread, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "FieldSplitter.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <vector>
@@ -21,27 +22,43 @@ public:
     // only (the last one without its break at the end of the text). Empty once
     // everything has been read.
     const char *Pos();
-    const char *CompleteEnd() const { return buf_.data() + complete_; }
-    void SetPos(const char *p) { pos_ = size_t(p - buf_.data()); }
+    const char *CompleteEnd() const { return cur_.buf.data() + cur_.complete; }
+    void SetPos(const char *p) { pos_ = size_t(p - cur_.buf.data()); }
+
+    // Reads the block after [Pos(), CompleteEnd()) now, so that moving on to it
+    // costs nothing later: for another thread, while this one reads the lines
+    // of the current block; nothing else may use the source or its device
+    // meanwhile. A failure to read is reported when that block is reached.
+    void ReadAhead();
 
     // Bytes of the device after the lines handed out, as far as the device tells;
     // an upper bound of the lines left. Bytes after a zero byte count too, so
-    // that the answer does not depend on how far the blocks have read.
+    // that the answer does not depend on how far the blocks have read. (Not
+    // after a ReadAhead.)
     qint64 BytesLeft() const;
     // Bytes of the device up to the lines handed out.
-    qint64 Consumed() const { return total_ - qint64(read_ - pos_); }
+    qint64 Consumed() const { return total_ - qint64(cur_.read - pos_); }
 
 private:
+    struct Block {
+        std::vector<char> buf;
+        size_t filled = 0;
+        size_t complete = 0; // end of the last whole line
+        size_t read = 0;     // bytes read into buf, those after a zero byte included
+        qint64 got = 0;      // bytes this block took from the device
+        bool eof = false;
+        bool failed = false;
+        QString error;
+    };
+    // Reads behind the `keep` bytes at the front of b.
+    void Fill(Block &b, size_t keep);
     bool Refill();
-    void FindComplete();
 
     QIODevice &in_;
     qint64 block_;
-    std::vector<char> buf_;
+    Block cur_;
+    Block ahead_;
+    bool aheadReady_ = false;
     size_t pos_ = 0;
-    size_t filled_ = 0;
-    size_t complete_ = 0;
-    size_t read_ = 0; // bytes read into buf_, those after a zero byte included
-    qint64 total_ = 0; // bytes read from the device
-    bool eof_ = false;
+    qint64 total_ = 0; // bytes of the device in the blocks handed out so far
 };

@@ -15,6 +15,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 using testfiles::Bytes;
 using testfiles::kMagic;
@@ -148,6 +149,34 @@ QStringList Varied(int waves, int rows)
 
 const qint64 kBlockSizes[] = {5, 13, 64, 97, 256, 1000, 4096};
 
+// Bytes that can be read up to `failAt`; reading past it fails.
+class FailingDevice : public QIODevice {
+public:
+    FailingDevice(QByteArray bytes, qint64 failAt) : bytes_(std::move(bytes)), failAt_(failAt)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered); // the loader's reads reach readData as they are
+    }
+    qint64 size() const override { return bytes_.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 at = pos();
+        if (at + max > failAt_) {
+            setErrorString(QStringLiteral("device gave up"));
+            return -1;
+        }
+        const qint64 n = std::min<qint64>(max, bytes_.size() - at);
+        std::memcpy(data, bytes_.constData() + at, size_t(n));
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 failAt_;
+};
+
 } // namespace
 
 class TestParallelLoad : public QObject {
@@ -159,6 +188,7 @@ private slots:
     void countLineEnds();
     void cancelEndsAtLastRow_data();
     void cancelEndsAtLastRow();
+    void deviceFailsMidway();
 };
 
 void TestParallelLoad::sameAsOneThread_data()
@@ -318,6 +348,39 @@ void TestParallelLoad::cancelEndsAtLastRow()
         QCOMPARE(cut.cells[i], whole.cells[i]);
     for (int r = cut.rows; r < cut.rows + 2; ++r)
         QVERIFY(cut.cells[r * perRow + 1].endsWith(QStringLiteral("=|-")));
+}
+
+// A device that fails part-way: the same error after the same rows, whether
+// the next block is read in turn or ahead on the second thread.
+void TestParallelLoad::deviceFailsMidway()
+{
+    const QByteArray bytes = Bytes(Varied(3, 400));
+    for (qint64 block : {64, 256, 1000}) {
+        for (qint64 failAt = 300; failAt < bytes.size(); failAt += 211) {
+            State states[2];
+            for (int parallel = 0; parallel < 2; ++parallel) {
+                GridStore grid;
+                TChannelTable table{};
+                Recorder rec;
+                QString error;
+                FailingDevice in(bytes, failAt);
+                try {
+                    LoadWaveform(QStringLiteral("/data/rec.PRN"), in, grid, table, rec,
+                                 parallel ? TwoThreads(block) : [&] {
+                                     LoadOptions o = OneThread();
+                                     o.blockSize = block;
+                                     return o;
+                                 }());
+                } catch (const QmvError &e) {
+                    error = e.Message();
+                }
+                states[parallel] = Snapshot(grid, false, error, rec);
+            }
+            QVERIFY(states[0].error.contains(QStringLiteral("device gave up")));
+            QCOMPARE(states[1].error, states[0].error);
+            QCOMPARE(states[1].cells, states[0].cells);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestParallelLoad)
