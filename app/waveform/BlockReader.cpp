@@ -118,8 +118,12 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
         if (secondFirst < rows)
             secondEnd = b.ReadRows(int(secondFirst), rows, mid, end, &stop);
         secondTime = Seconds(start) - countTime;
-        if (alsoOnHelper && !stop) {
-            alsoOnHelper();
+        if (!stop) {
+            // The rows of the next block, about as many as this one's.
+            const int next = std::max(b.EndRow(), int(std::min<long long>(secondFirst, rows)));
+            grid_.PrepareRows(next, (next - first) * 5 / 4);
+            if (alsoOnHelper)
+                alsoOnHelper();
             extraTime = Seconds(start) - countTime - secondTime;
         }
     });

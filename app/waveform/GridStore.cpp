@@ -8,11 +8,13 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
+#if defined(__linux__)
 #include <sys/mman.h>
+#endif
 
 namespace {
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
@@ -22,25 +24,10 @@ constexpr std::uint8_t kNotPlainField = 0xFF;
 // Rows between two looks at `stop` and `tick`.
 constexpr int kCheckEvery = 2048;
 
-// Arrays of a long recording live in huge pages where the system offers them:
-// filling them then takes a page fault every 2 MB instead of every 4 kB.
 template <class T>
 std::shared_ptr<T[]> NewArray(size_t n, const T *old, size_t keep)
 {
-    n = std::max<size_t>(n, 1);
-    std::shared_ptr<T[]> a;
-#if defined(MADV_HUGEPAGE)
-    constexpr size_t kHuge = size_t(2) << 20;
-    if (n * sizeof(T) >= 4 * kHuge) {
-        const size_t bytes = (n * sizeof(T) + kHuge - 1) / kHuge * kHuge;
-        if (void *mem = std::aligned_alloc(kHuge, bytes)) {
-            madvise(mem, bytes, MADV_HUGEPAGE);
-            a = std::shared_ptr<T[]>(static_cast<T *>(mem), [](T *p) { std::free(p); });
-        }
-    }
-#endif
-    if (!a)
-        a = std::make_shared_for_overwrite<T[]>(n);
+    auto a = std::make_shared_for_overwrite<T[]>(std::max<size_t>(n, 1));
     if (old && keep)
         std::memcpy(a.get(), old, keep * sizeof(T));
     return a;
@@ -651,6 +638,37 @@ void GridStore::Commit(RowWriter &w)
         extents_[c].max = std::max(extents_[c].max, w.extents_[c].max);
         extents_[c].gap = extents_[c].gap || w.extents_[c].gap;
     }
+}
+
+namespace {
+#if defined(__linux__)
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+// Page faults one by one cost more than asking for the pages at once.
+void Populate(const void *begin, const void *end)
+{
+    constexpr std::uintptr_t page = 4096;
+    const std::uintptr_t from = std::uintptr_t(begin) & ~(page - 1);
+    const std::uintptr_t to = std::uintptr_t(end) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE); // a kernel without it says no
+}
+#else
+void Populate(const void *, const void *) {}
+#endif
+} // namespace
+
+void GridStore::PrepareRows(int first, int count) const
+{
+    const size_t a = size_t(std::max(first, 0));
+    const size_t b = std::min(size_t(std::max(first, 0)) + size_t(std::max(count, 0)), s_.capacity);
+    if (a >= b)
+        return;
+    Populate(s_.times.get() + a, s_.times.get() + b);
+    for (const auto &v : s_.values)
+        Populate(v.get() + a, v.get() + b);
+    Populate(s_.meta.get() + a, s_.meta.get() + b);
 }
 
 void GridStore::CopyRows(const Storage &from, size_t first, size_t end)

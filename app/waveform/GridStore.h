@@ -86,6 +86,10 @@ public:
     void Commit(RowWriter &writer);
     // The first row no commit has filled yet.
     int NextRow() const { return filledTo_; }
+    // Makes the memory for rows [first, first + count) of the load resident
+    // now, on the calling thread, so that filling them later takes no page
+    // faults. Changes no content; may run while writers fill other rows.
+    void PrepareRows(int first, int count) const;
     void EndData(bool cut = false);
 
 private:
