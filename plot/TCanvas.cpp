@@ -15,6 +15,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Dash patterns of the toolkit's cosmetic pens, in pixels (scaled by Qt for wider pens).
@@ -78,6 +82,7 @@ void TCanvas::Bind(QPaintDevice *device)
 
 void TCanvas::Flush()
 {
+    WritePendingLines();
     if (m_painter) {
         m_painter->end();
         m_painter.reset();
@@ -85,6 +90,12 @@ void TCanvas::Flush()
 }
 
 QPainter *TCanvas::Painter()
+{
+    WritePendingLines();
+    return BeginPainter();
+}
+
+QPainter *TCanvas::BeginPainter()
 {
     if (!m_device)
         return nullptr;
@@ -179,13 +190,7 @@ public:
             m_onRgb = on.rgba();
             m_offRgb = off.rgba();
             m_plainCopy = m_mode == pmCopy && m_dash.Period == 1 && m_drawOn;
-            if (c.m_clip) {
-                for (const QRect &r : *c.m_clip)
-                    if (const QRect k = r & device; !k.isEmpty())
-                        m_clips.push_back(k);
-            } else {
-                m_clips.push_back(device);
-            }
+            m_clips = c.DeviceClipRects();
             return;
         }
         m_painter->setCompositionMode(ModeOf(m_mode));
@@ -344,11 +349,196 @@ void TCanvas::Lines(const QLine *lines, int count)
         }
         return;
     }
+    if (DeferLines(lines, count))
+        return;
     TThinWriter w(*this);
     for (int i = 0; i < count; ++i) {
         const QPoint pts[2] = {lines[i].p1(), lines[i].p2()};
         DrawThinSegments(w, pts, 2, false);
     }
+}
+
+std::vector<QRect> TCanvas::DeviceClipRects() const
+{
+    std::vector<QRect> rects;
+    if (!m_device)
+        return rects;
+    const QRect device(0, 0, m_device->width(), m_device->height());
+    if (!m_clip) {
+        rects.push_back(device);
+        return rects;
+    }
+    for (const QRect &r : *m_clip)
+        if (const QRect k = r & device; !k.isEmpty())
+            rects.push_back(k);
+    return rects;
+}
+
+namespace {
+
+// The image the canvas may write opaque pixels into as they are.
+QImage *WritableImage(QPaintDevice *device)
+{
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto *img = static_cast<QImage *>(device);
+    if (img->devicePixelRatio() != 1.0)
+        return nullptr;
+    switch (img->format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: return img;
+    default: return nullptr;
+    }
+}
+
+// The pixels of one line as runs down columns, f(x, yFirst, yLast).
+template <typename F>
+void ForEachColumnRun(const QLine &l, const QRect &clip, F &&f)
+{
+    if (l.x1() == l.x2()) {
+        // Vertical: start lit, end not.
+        if (l.x1() < clip.left() || l.x1() > clip.right() || l.y1() == l.y2())
+            return;
+        const int lo = std::max(l.y1() < l.y2() ? l.y1() : l.y2() + 1, clip.top());
+        const int hi = std::min(l.y1() < l.y2() ? l.y2() - 1 : l.y1(), clip.bottom());
+        if (lo <= hi)
+            f(l.x1(), lo, hi);
+        return;
+    }
+    TThinLine(l.p1(), l.p2()).ForEachColumnRun(clip, f);
+}
+
+void FillRun(QRgb *p, int n, QRgb colour)
+{
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(int(colour));
+    for (; n >= 8; n -= 8, p += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 4), v);
+    }
+    if (n >= 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v);
+        n -= 4;
+        p += 4;
+    }
+#endif
+    for (; n > 0; --n)
+        *p++ = colour;
+}
+
+// Copies the w x h pixels at src (rows apart by srcStride) to dst with rows
+// and columns swapped (rows of dst apart by dstStride).
+void Transpose(const QRgb *src, qsizetype srcStride, QRgb *dst, qsizetype dstStride, int w, int h)
+{
+    constexpr int Tile = 16; // a tile of each stays in the first-level cache
+    for (int y0 = 0; y0 < h; y0 += Tile)
+        for (int x0 = 0; x0 < w; x0 += Tile) {
+            const int y1 = std::min(h, y0 + Tile), x1 = std::min(w, x0 + Tile);
+            int y = y0;
+#if defined(__SSE2__)
+            // Four by four through registers.
+            for (; y + 4 <= y1; y += 4) {
+                int x = x0;
+                for (; x + 4 <= x1; x += 4) {
+                    const QRgb *s = src + y * srcStride + x;
+                    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+                    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + srcStride));
+                    const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 2 * srcStride));
+                    const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 3 * srcStride));
+                    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+                    const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+                    QRgb *d = dst + x * dstStride + y;
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_unpacklo_epi64(t0, t1));
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + dstStride), _mm_unpackhi_epi64(t0, t1));
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 2 * dstStride), _mm_unpacklo_epi64(t2, t3));
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 3 * dstStride), _mm_unpackhi_epi64(t2, t3));
+                }
+                for (int yy = y; yy < y + 4; ++yy)
+                    for (int xx = x; xx < x1; ++xx)
+                        dst[xx * dstStride + yy] = src[yy * srcStride + xx];
+            }
+#endif
+            for (; y < y1; ++y) {
+                const QRgb *s = src + y * srcStride;
+                for (int x = x0; x < x1; ++x)
+                    dst[x * dstStride + y] = s[x];
+            }
+        }
+}
+
+} // namespace
+
+bool TCanvas::DeferLines(const QLine *lines, int count)
+{
+    if (std::max(1, m_pen.Width) != 1 || IsStyled(m_pen.Style) || m_pen.Style == psClear || m_pen.Mode != pmCopy)
+        return false;
+    const QColor colour = ToQColor(m_pen.Color);
+    if (colour.alpha() != 255 || !WritableImage(m_device))
+        return false;
+    // The painter, begun on the image, makes the image's pixels its own.
+    QPainter *p = BeginPainter();
+    if (!p || !p->deviceTransform().isIdentity())
+        return false;
+    const std::vector<QRect> clips = DeviceClipRects();
+    if (clips.empty())
+        return true;
+    m_pending.push_back({colour.rgba(), int(m_pendingClips.size()), int(clips.size()), int(m_pendingLines.size()),
+                         count});
+    m_pendingClips.insert(m_pendingClips.end(), clips.begin(), clips.end());
+    m_pendingLines.insert(m_pendingLines.end(), lines, lines + count);
+    return true;
+}
+
+// Opaque colours in copy mode: each pixel ends up with the colour of the last
+// line over it, whichever way the pixels are visited. When the lines cover
+// the area many times over, they are written into a copy of it stored column
+// by column, where a run down a column is one stretch of memory.
+void TCanvas::WritePendingLines()
+{
+    if (m_pending.empty())
+        return;
+    QImage *img = WritableImage(m_device);
+    if (img && BeginPainter()) {
+        uchar *bits = const_cast<uchar *>(img->constBits());
+        const qsizetype stride = img->bytesPerLine() / qsizetype(sizeof(QRgb));
+        QRect box;
+        for (const QRect &r : m_pendingClips)
+            box |= r;
+        qint64 pixels = 0;
+        for (const QLine &l : m_pendingLines)
+            pixels += std::max(std::abs(qint64(l.dx())), std::abs(qint64(l.dy())));
+        const qint64 area = qint64(box.width()) * box.height();
+        QRgb *const origin = reinterpret_cast<QRgb *>(bits);
+        if (pixels > area && box.height() > 1) {
+            const int h = box.height();
+            m_columns.resize(size_t(area));
+            QRgb *const corner = origin + box.top() * stride + box.left();
+            Transpose(corner, stride, m_columns.data(), h, box.width(), h);
+            for (const TPendingLines &b : m_pending)
+                for (int c = b.FirstClip; c < b.FirstClip + b.ClipCount; ++c)
+                    for (int i = b.FirstLine; i < b.FirstLine + b.LineCount; ++i)
+                        ForEachColumnRun(m_pendingLines[size_t(i)], m_pendingClips[size_t(c)],
+                                         [&](int x, int y0, int y1) {
+                                             FillRun(m_columns.data() + qsizetype(x - box.left()) * h + (y0 - box.top()),
+                                                     y1 - y0 + 1, b.Colour);
+                                         });
+            Transpose(m_columns.data(), h, corner, stride, h, box.width());
+        } else {
+            for (const TPendingLines &b : m_pending)
+                for (int c = b.FirstClip; c < b.FirstClip + b.ClipCount; ++c)
+                    for (int i = b.FirstLine; i < b.FirstLine + b.LineCount; ++i)
+                        ForEachColumnRun(m_pendingLines[size_t(i)], m_pendingClips[size_t(c)],
+                                         [&](int x, int y0, int y1) {
+                                             QRgb *p = origin + y0 * stride + x;
+                                             for (int y = y0; y <= y1; ++y, p += stride)
+                                                 *p = b.Colour;
+                                         });
+        }
+    }
+    m_pending.clear();
+    m_pendingClips.clear();
+    m_pendingLines.clear();
 }
 
 void TCanvas::Polyline(const QPoint *points, int count)

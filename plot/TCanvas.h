@@ -4,17 +4,19 @@
 #include "TRect.h"
 
 #include <QFont>
+#include <QLine>
 #include <QPoint>
 #include <QRegion>
+#include <QRgb>
 #include <QString>
 
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QImage;
-class QLine;
 class QPainter;
 class QPaintDevice;
 
@@ -56,7 +58,9 @@ struct TFont {
 // QPainter: lines leave out their end pixel, outlines end at right - 1 and
 // bottom - 1, no antialiasing. Pen, brush, font and clip live here and survive
 // Flush(), so the painter can be ended (e.g. before an image is copied) and
-// begun again on the next drawing call.
+// begun again on the next drawing call. Lines of one opaque colour bound for
+// an image may wait in the canvas and reach the image together: read the
+// device only after Flush().
 class TCanvas {
 public:
     TCanvas();
@@ -88,7 +92,8 @@ public:
     QPoint PenPos() const { return m_penPos; }
     void Line(int x1, int y1, int x2, int y2);
     // Separate lines, each with its start pixel and without its end pixel; a
-    // dash pattern starts afresh on each.
+    // dash pattern starts afresh on each. One-pixel solid lines in copy mode
+    // may reach an image only at Flush() or at the next other drawing.
     void Lines(const QLine *lines, int count);
     // Each segment leaves out its end pixel; a dash pattern runs on across vertices.
     void Polyline(const QPoint *points, int count);
@@ -137,6 +142,24 @@ private:
     // One-pixel lines are stepped here rather than by the painter (see TThinLine).
     class TThinWriter;
     void DrawThinSegments(TThinWriter &w, const QPoint *points, int count, bool closed);
+    QPainter *BeginPainter();
+    // The clip as rectangles inside the device.
+    std::vector<QRect> DeviceClipRects() const;
+
+    // Opaque lines drawn straight into an image wait here, in drawing order,
+    // until anything else draws or the canvas is flushed: many overlapping
+    // curves are then written column by column in one go.
+    struct TPendingLines {
+        QRgb Colour;
+        int FirstClip, ClipCount;
+        int FirstLine, LineCount;
+    };
+    bool DeferLines(const QLine *lines, int count);
+    void WritePendingLines();
+    std::vector<TPendingLines> m_pending;
+    std::vector<QRect> m_pendingClips;
+    std::vector<QLine> m_pendingLines;
+    std::vector<QRgb> m_columns; // the image's pixels column by column while they are written
 
     QPaintDevice *m_device = nullptr;
     std::unique_ptr<QPainter> m_painter;

@@ -100,7 +100,68 @@ public:
         }
     }
 
+    // The same pixels as ForEach, as runs down one column: f(x, yFirst, yLast)
+    // with yFirst <= yLast lights x, yFirst..yLast. A line never comes back to
+    // a column it has left, so a column gets at most two runs (the start pixel
+    // may stand alone), and a line stepping along x gives one pixel per column.
+    template <typename F>
+    void ForEachColumnRun(const QRect &clip, F &&f) const
+    {
+        if (m_length == 0 || clip.isEmpty())
+            return;
+        if (m_xMajor) {
+            ForEach(clip, [&](int x, int y, int) { f(x, y, y); });
+            return;
+        }
+        const int a = m_a.y();
+        const std::int64_t lo = m_forward ? std::int64_t(clip.top()) - a : std::int64_t(a) - clip.bottom();
+        const std::int64_t hi = m_forward ? std::int64_t(clip.bottom()) - a : std::int64_t(a) - clip.top();
+        const int first = int(std::max<std::int64_t>(0, lo));
+        const int last = int(std::min<std::int64_t>(m_length - 1, hi));
+        const int step = m_forward ? 1 : -1;
+        // The column moves one way only: once past the clip, nothing more shows.
+        const bool rising = (m_inc > 0) == m_forward;
+        const auto visitRun = [&](int x, int i0, int i1) {
+            if (x < clip.left() || x > clip.right())
+                return !(m_inc != 0 && (rising ? x > clip.right() : x < clip.left()));
+            const int y0 = a + step * i0, y1 = a + step * i1;
+            f(x, std::min(y0, y1), std::max(y0, y1));
+            return true;
+        };
+        int i = first;
+        if (i > last)
+            return;
+        if (i == 0) {
+            // The start pixel joins the run after it when they share a column.
+            const int x0 = m_a.x();
+            if (last == 0 || MinorAt(1) != x0) {
+                // Not a step of the walk: whether it shows tells nothing of the rest.
+                if (x0 >= clip.left() && x0 <= clip.right())
+                    f(x0, a, a);
+                i = 1;
+            }
+        }
+        while (i <= last) {
+            const int x = MinorAt(i == 0 ? 1 : i);
+            const int end = m_inc == 0 ? last : RunEnd(i == 0 ? 1 : i, last);
+            if (!visitRun(x, i, end))
+                return;
+            i = end + 1;
+        }
+    }
+
 private:
+    // The last index up to `last` whose pixel lies in the column of pixel i (i >= 1).
+    int RunEnd(int i, int last) const
+    {
+        const std::int64_t j = m_forward ? i : m_length - i;
+        const std::int64_t v = m_start + j * m_inc; // column = m_base + floor(v / 65536)
+        const std::int64_t k = v >> 16;
+        const std::int64_t dv = m_forward ? m_inc : -m_inc; // change of v per index
+        // The further steps that keep floor(v / 65536) at k.
+        const std::int64_t more = dv > 0 ? ((k + 1) * 65536 - 1 - v) / dv : (v - k * 65536) / -dv;
+        return int(std::min<std::int64_t>(last, i + more));
+    }
     int MajorAt(int i) const { return (m_xMajor ? m_a.x() : m_a.y()) + (m_forward ? i : -i); }
     int MinorAt(int i) const
     {

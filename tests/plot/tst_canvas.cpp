@@ -1,4 +1,5 @@
 #include "TCanvas.h"
+#include "ThinLine.h"
 
 #include <QImage>
 #include <QPainter>
@@ -69,6 +70,9 @@ private slots:
     void patternStartsAtLineStart_data();
     void patternStartsAtLineStart();
     void linesHonourClipRegion();
+    void columnRunsCoverLinePixels();
+    void batchedLinesKeepDrawingOrder_data();
+    void batchedLinesKeepDrawingOrder();
     void otherDevicesGetSamePixels();
     void polylineDrawsEachVertexOnce();
     void rectangleOutlineAndFill();
@@ -263,6 +267,99 @@ void TestCanvas::linesHonourClipRegion()
             for (int x = 0; x < 40; ++x)
                 QCOMPARE(clipped.pixel(x, y), region.contains(QPoint(x, y)) ? whole.pixel(x, y) : White);
     }
+}
+
+// The runs of a line down its columns light exactly its pixels, once each.
+void TestCanvas::columnRunsCoverLinePixels()
+{
+    std::mt19937 rng(12);
+    std::uniform_int_distribution<int> pos(-20, 120), len(-300, 300), far(-16383, 16383), pick(0, 5);
+    const auto key = [](int x, int y) { return qint64(x) * 100000 + y; };
+    for (int n = 0; n < 4000; ++n) {
+        QPoint a(pos(rng), pos(rng)), b;
+        switch (pick(rng)) {
+        case 0: b = a + QPoint(len(rng), len(rng)); break;
+        case 1: b = a + QPoint(pick(rng) - 2, len(rng)); break; // steep
+        case 2: b = a + QPoint(0, len(rng)); break;                // vertical
+        case 3: b = QPoint(far(rng), far(rng)); break;             // toward the pixel limit
+        default: b = a + QPoint(len(rng) / 10, len(rng) / 10); break;
+        }
+        const QRect clip = pick(rng) ? QRect(QPoint(10, 5), QPoint(90, 95)) : QRect(QPoint(0, 0), QPoint(99, 99));
+        const TThinLine line(a, b);
+        QList<qint64> want, got;
+        line.ForEach(clip, [&](int x, int y, int) { want << key(x, y); });
+        line.ForEachColumnRun(clip, [&](int x, int y0, int y1) {
+            QVERIFY(y0 <= y1);
+            for (int y = y0; y <= y1; ++y)
+                got << key(x, y);
+        });
+        std::sort(want.begin(), want.end());
+        std::sort(got.begin(), got.end());
+        QVERIFY2(got == want, qPrintable(QString("(%1, %2) -> (%3, %4)").arg(a.x()).arg(a.y()).arg(b.x()).arg(b.y())));
+    }
+}
+
+void TestCanvas::batchedLinesKeepDrawingOrder_data()
+{
+    QTest::addColumn<int>("perBatch");
+    QTest::newRow("few lines") << 20;
+    QTest::newRow("lines covering the image many times") << 400;
+}
+
+// Opaque one-pixel lines handed over in batches come out as if each had been
+// drawn at once, in order with everything else drawn in between.
+void TestCanvas::batchedLinesKeepDrawingOrder()
+{
+    QFETCH(int, perBatch);
+    std::mt19937 rng(perBatch);
+    std::uniform_int_distribution<int> pos(-10, 90), step(-3, 3), len(0, 120);
+    const QRegion region = QRegion(5, 5, 50, 70) + QRegion(40, 30, 35, 40);
+    const auto batch = [&] {
+        std::vector<QLine> lines;
+        for (int i = 0; i < perBatch; ++i) {
+            const QPoint a(pos(rng), pos(rng));
+            // Mostly column runs and short steps between columns, as curves give.
+            lines.emplace_back(a, a + (i % 3 ? QPoint(0, len(rng) - 60) : QPoint(step(rng), len(rng) - 60)));
+        }
+        return lines;
+    };
+    const std::vector<QLine> first = batch(), third = batch(), fourth = batch();
+    std::vector<QLine> second = batch();
+    for (size_t i = 0; i < second.size(); i += 2)
+        second[i] = QLine(first[i].p2(), first[i].p1()); // over the same pixels, backward
+    QImage batched = Noise(80, 80), single = batched;
+    {
+        TCanvas b(&batched);
+        TCanvas s(&single);
+        const auto draw = [](TCanvas &c, const std::vector<QLine> &lines, bool together) {
+            if (together) {
+                c.Lines(lines.data(), int(lines.size()));
+                return;
+            }
+            for (const QLine &l : lines)
+                c.Line(l.x1(), l.y1(), l.x2(), l.y2());
+        };
+        for (TCanvas *c : {&b, &s}) {
+            const bool together = c == &b;
+            c->SetClipRegion(region);
+            c->Pen().Color = colors::clRed;
+            draw(*c, first, together);
+            c->Pen().Color = colors::clLime;
+            draw(*c, second, together);
+            c->Brush().Color = colors::clBlue;
+            c->FillRect({20, 20, 50, 35});
+            c->ClearClip();
+            c->Pen().Color = colors::clYellow;
+            draw(*c, third, together);
+            c->Pen().Style = psDot;
+            c->Line(0, 41, 79, 43);
+            c->Pen().Style = psSolid;
+            c->Pen().Color = colors::clWhite;
+            draw(*c, fourth, together);
+        }
+        // Both canvases are destroyed without a flush.
+    }
+    QCOMPARE(batched, single);
 }
 
 // A device that is not an image gets its thin lines through the painter: the
