@@ -10,158 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <utility>
-
-// ---------------------------------------------------------------------------
-// TSeriesSummary
-
-namespace {
-
-constexpr int BlockShift = TSeriesSummary::BlockShift;
-constexpr int BlockSize = TSeriesSummary::BlockSize;
-constexpr double PlusInf = std::numeric_limits<double>::infinity();
-
-} // namespace
-
-void TSeriesSummary::Clear()
-{
-    m_levels.clear();
-    m_count = 0;
-    m_xNonDecreasing = true;
-}
-
-void TSeriesSummary::Rebuild(const double *x, const double *y, int count)
-{
-    Clear();
-    Append(x, y, count);
-}
-
-void TSeriesSummary::Append(const double *x, const double *y, int count)
-{
-    if (count <= m_count) {
-        if (count < m_count)
-            Rebuild(x, y, count);
-        return;
-    }
-    // NaN compares false, so a NaN X ends the non-decreasing order.
-    for (int i = std::max(1, m_count); i < count && m_xNonDecreasing; ++i)
-        m_xNonDecreasing = x[i] >= x[i - 1];
-    const int first = m_count;
-    m_count = count;
-    UpdateFrom(y, first);
-}
-
-void TSeriesSummary::UpdateFrom(const double *y, int firstPoint)
-{
-    // Level 0 blocks come from the points, each further level from the one below.
-    std::int64_t below = m_count; // entries of the level below
-    std::int64_t from = firstPoint;
-    for (std::size_t level = 0;; ++level) {
-        const std::int64_t size = (below + BlockSize - 1) >> BlockShift;
-        std::int64_t start = from >> BlockShift;
-        if (level == m_levels.size()) {
-            // A new level summarises everything below it, not only what was appended.
-            m_levels.emplace_back();
-            start = 0;
-        }
-        TLevel &l = m_levels[level];
-        l.Min.resize(size);
-        l.Max.resize(size);
-        l.NaN.resize(size);
-        for (std::int64_t b = start; b < size; ++b) {
-            const std::int64_t lo = b << BlockShift, hi = std::min(below, lo + BlockSize);
-            double mn = PlusInf, mx = -PlusInf;
-            bool nan = false;
-            if (level == 0) {
-                for (std::int64_t i = lo; i < hi; ++i) {
-                    const double v = y[i];
-                    nan |= v != v;
-                    mn = std::min(mn, v); // a NaN v is passed over
-                    mx = std::max(mx, v);
-                }
-            } else {
-                const TLevel &d = m_levels[level - 1];
-                for (std::int64_t i = lo; i < hi; ++i) {
-                    mn = std::min(mn, d.Min[i]);
-                    mx = std::max(mx, d.Max[i]);
-                    nan = nan || d.NaN[i];
-                }
-            }
-            l.Min[b] = mn;
-            l.Max[b] = mx;
-            l.NaN[b] = nan;
-        }
-        if (size <= BlockSize) {
-            m_levels.resize(level + 1);
-            return;
-        }
-        below = size;
-        from = start;
-    }
-}
-
-TSeriesSummary::TYRange TSeriesSummary::YRange(const double *y, int first, int last) const
-{
-    double mn = PlusInf, mx = -PlusInf;
-    bool nan = false;
-    const auto scanPoints = [&](std::int64_t a, std::int64_t b) {
-        // std::min/max keep their first argument against a NaN: branch-free.
-        bool anyNaN = false;
-        for (std::int64_t i = a; i < b; ++i) {
-            const double v = y[i];
-            anyNaN |= v != v;
-            mn = std::min(mn, v);
-            mx = std::max(mx, v);
-        }
-        nan = nan || anyNaN;
-    };
-    const auto scanLevel = [&](const TLevel &l, std::int64_t a, std::int64_t b) {
-        for (std::int64_t i = a; i < b; ++i) {
-            mn = std::min(mn, l.Min[i]);
-            mx = std::max(mx, l.Max[i]);
-            nan = nan || l.NaN[i];
-        }
-    };
-    // [lo, hi) in entries of the current level; -1 stands for the points.
-    std::int64_t lo = std::max(first, 0), hi = std::int64_t(std::min(last, m_count - 1)) + 1;
-    int level = -1;
-    while (lo < hi) {
-        const std::int64_t a = (lo + BlockSize - 1) & ~std::int64_t(BlockSize - 1);
-        const std::int64_t b = hi & ~std::int64_t(BlockSize - 1);
-        const bool up = a < b && level + 1 < int(m_levels.size());
-        const std::int64_t ea = up ? a : hi, eb = up ? b : hi;
-        if (level < 0) {
-            scanPoints(lo, ea);
-            scanPoints(eb, hi);
-        } else {
-            scanLevel(m_levels[level], lo, ea);
-            scanLevel(m_levels[level], eb, hi);
-        }
-        if (!up)
-            break;
-        lo = a >> BlockShift;
-        hi = b >> BlockShift;
-        ++level;
-    }
-    TYRange r;
-    r.HasNaN = nan;
-    r.HasValue = mn <= mx;
-    if (r.HasValue) {
-        r.Min = mn;
-        r.Max = mx;
-    }
-    return r;
-}
-
-std::size_t TSeriesSummary::MemoryBytes() const
-{
-    std::size_t bytes = sizeof(*this);
-    for (const TLevel &l : m_levels)
-        bytes += l.Min.capacity() * sizeof(double) + l.Max.capacity() * sizeof(double) + l.NaN.capacity();
-    return bytes;
-}
-
-// ---------------------------------------------------------------------------
-// Drawing
+#include <vector>
 
 namespace SeriesRaster {
 
@@ -378,6 +227,7 @@ bool ExtremeCovered(const TMapper &map, const TSeriesSummary &summary, std::int6
 struct TColumnRuns {
     std::int64_t First = 0, End = 0;
     std::vector<std::int64_t> Starts; // run starts in [First, End), then End
+    std::vector<int> Columns;         // the pixel column of each run
 };
 
 void FindColumnRuns(const TMapper &map, const TRect &clip, std::int64_t n, TColumnRuns &runs)
@@ -390,11 +240,14 @@ void FindColumnRuns(const TMapper &map, const TRect &clip, std::int64_t n, TColu
     runs.First = LowerBound(key, kLo, 0, n);
     runs.End = LowerBound(key, kHi + 1, runs.First, n);
     runs.Starts.clear();
+    runs.Columns.clear();
     // Runs tend to be as long as the one before (evenly sampled data).
     std::int64_t runLength = std::max<std::int64_t>(1, (runs.End - runs.First) / std::max(1, kHi - kLo + 1));
     for (std::int64_t s = runs.First; s < runs.End;) {
+        const int k = key(s);
         runs.Starts.push_back(s);
-        const std::int64_t next = LowerBoundNear(key, key(s) + 1, s + 1, runs.End, s + runLength);
+        runs.Columns.push_back(dir * k);
+        const std::int64_t next = LowerBoundNear(key, k + 1, s + 1, runs.End, s + runLength);
         runLength = next - s;
         s = next;
     }
@@ -439,6 +292,23 @@ const TColumnRuns &SharedColumnRuns(const TMapper &map, const TRect &clip, std::
     return cache.Runs;
 }
 
+// Asks the memory for the points around index i, which a run ending or
+// starting there reads: the first-level block that holds it. Inlined always:
+// a separate function of nothing but prefetches is taken for one without
+// effect, and its calls are dropped.
+#if defined(__GNUC__)
+[[gnu::always_inline]] inline void Prefetch(const double *y, std::int64_t i, std::int64_t n)
+{
+    const std::int64_t from = i & ~std::int64_t(TSeriesSummary::BlockSize - 1);
+    const std::int64_t to = std::min(n, from + TSeriesSummary::BlockSize);
+    constexpr int PerLine = 64 / sizeof(double);
+    for (std::int64_t k = from; k < to; k += PerLine)
+        __builtin_prefetch(y + k);
+}
+#else
+void Prefetch(const double *, std::int64_t, std::int64_t) {}
+#endif
+
 void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const TSeriesSummary &summary,
                   const std::shared_ptr<const double[]> &sharedX)
 {
@@ -446,14 +316,24 @@ void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const T
     TColumnReducer reducer(map, batch);
     TColumnRuns own;
     const TColumnRuns &runs = SharedColumnRuns(map, clip, n, sharedX, own);
+    const std::int64_t runCount = std::int64_t(runs.Columns.size());
+    // The points of a run's ends are far apart in memory: they are asked for
+    // some runs ahead, so that their reads overlap.
+    constexpr std::int64_t Ahead = 8;
+    for (std::int64_t r = 0; r < std::min(Ahead, runCount); ++r)
+        Prefetch(map.Y, runs.Starts[r + 1], n);
     if (runs.First > 0 && runs.First < n)
         batch.Segment(map.P(runs.First - 1), map.P(runs.First));
-    for (size_t r = 0; r + 1 < runs.Starts.size(); ++r) {
+    int nextRow = runs.First < runs.End ? map.Py(runs.First) : 0;
+    for (std::int64_t r = 0; r < runCount; ++r) {
+        if (r + Ahead < runCount)
+            Prefetch(map.Y, runs.Starts[r + Ahead + 1], n);
         const std::int64_t s = runs.Starts[r];
         const std::int64_t next = runs.Starts[r + 1];
         const std::int64_t e = next - 1;
-        const int x = map.Px(s);
-        const QPoint last = map.P(e);
+        const int x = runs.Columns[r];
+        const int firstRow = nextRow;
+        const QPoint last(x, e == s ? firstRow : map.Py(e));
         int lo = 0, hi = 0;
         if (e == s || !reducer.Visible(x)) {
             // no inner segment, or none that shows
@@ -464,8 +344,11 @@ void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const T
             const bool hiCovered = last.y() != hi || ExtremeCovered(map, summary, s, e, hi);
             reducer.Span(x, lo, hi, loCovered, hiCovered);
         }
-        if (next < n)
-            batch.Segment(last, map.P(next));
+        if (next < n) {
+            const int nextColumn = r + 1 < runCount ? runs.Columns[r + 1] : map.Px(next);
+            nextRow = map.Py(next);
+            batch.Segment(last, QPoint(nextColumn, nextRow));
+        }
     }
 }
 

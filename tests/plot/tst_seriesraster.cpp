@@ -574,7 +574,9 @@ void TestSeriesRaster::yRangeMatchesScan()
 void TestSeriesRaster::summaryGrowsLikeOneBuild_data()
 {
     QTest::addColumn<QList<int>>("counts");
-    // A level is added when the one below fills its 64th block.
+    // A level is added when the one below outgrows 8 blocks: past 512, 4096,
+    // 32768, 262144 points.
+    QTest::newRow("512 -> 600 -> 4100") << QList<int>{512, 600, 4100};
     QTest::newRow("4096 -> 5000") << QList<int>{4096, 5000};
     QTest::newRow("262144 -> 270000") << QList<int>{262144, 270000};
     QTest::newRow("4095 -> 5000") << QList<int>{4095, 5000};

@@ -1,0 +1,186 @@
+#include "SeriesSummary.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int BlockShift = TSeriesSummary::BlockShift;
+constexpr int BlockSize = TSeriesSummary::BlockSize;
+constexpr int FanShift = TSeriesSummary::FanShift;
+constexpr int Fan = TSeriesSummary::Fan;
+constexpr double PlusInf = std::numeric_limits<double>::infinity();
+
+// Extremes of values that hold no NaN. Four chains, so that the comparisons
+// need not wait for each other.
+void ScanPlain(const double *v, std::int64_t n, double &mn, double &mx)
+{
+    double mn1 = mn, mn2 = mn, mn3 = mn, mx1 = mx, mx2 = mx, mx3 = mx;
+    std::int64_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        mn = std::min(mn, v[i]);
+        mx = std::max(mx, v[i]);
+        mn1 = std::min(mn1, v[i + 1]);
+        mx1 = std::max(mx1, v[i + 1]);
+        mn2 = std::min(mn2, v[i + 2]);
+        mx2 = std::max(mx2, v[i + 2]);
+        mn3 = std::min(mn3, v[i + 3]);
+        mx3 = std::max(mx3, v[i + 3]);
+    }
+    for (; i < n; ++i) {
+        mn = std::min(mn, v[i]);
+        mx = std::max(mx, v[i]);
+    }
+    mn = std::min(std::min(mn, mn1), std::min(mn2, mn3));
+    mx = std::max(std::max(mx, mx1), std::max(mx2, mx3));
+}
+
+// The same for values that may be NaN: std::min/max keep their first
+// argument against a NaN, so a NaN is passed over.
+bool ScanWithNaN(const double *v, std::int64_t n, double &mn, double &mx)
+{
+    bool nan = false;
+    for (std::int64_t i = 0; i < n; ++i) {
+        nan |= v[i] != v[i];
+        mn = std::min(mn, v[i]);
+        mx = std::max(mx, v[i]);
+    }
+    return nan;
+}
+
+} // namespace
+
+void TSeriesSummary::Clear()
+{
+    m_levels.clear();
+    m_count = 0;
+    m_xNonDecreasing = true;
+    m_hasNaN = false;
+}
+
+void TSeriesSummary::Rebuild(const double *x, const double *y, int count)
+{
+    Clear();
+    Append(x, y, count);
+}
+
+void TSeriesSummary::Append(const double *x, const double *y, int count)
+{
+    if (count <= m_count) {
+        if (count < m_count)
+            Rebuild(x, y, count);
+        return;
+    }
+    // NaN compares false, so a NaN X ends the non-decreasing order.
+    for (int i = std::max(1, m_count); i < count && m_xNonDecreasing; ++i)
+        m_xNonDecreasing = x[i] >= x[i - 1];
+    const int first = m_count;
+    m_count = count;
+    UpdateFrom(y, first);
+}
+
+void TSeriesSummary::UpdateFrom(const double *y, int firstPoint)
+{
+    // Level 0 blocks come from the points, each further level from the one below.
+    std::int64_t below = m_count; // entries of the level below
+    std::int64_t from = firstPoint;
+    for (std::size_t level = 0;; ++level) {
+        const int shift = level == 0 ? BlockShift : FanShift;
+        const std::int64_t size = (below + (std::int64_t(1) << shift) - 1) >> shift;
+        std::int64_t start = from >> shift;
+        if (level == m_levels.size()) {
+            // A new level summarises everything below it, not only what was appended.
+            m_levels.emplace_back();
+            start = 0;
+        }
+        TLevel &l = m_levels[level];
+        l.Blocks.resize(std::size_t(size));
+        l.NaN.resize(std::size_t(size));
+        for (std::int64_t b = start; b < size; ++b) {
+            const std::int64_t lo = b << shift, hi = std::min(below, lo + (std::int64_t(1) << shift));
+            double mn = PlusInf, mx = -PlusInf;
+            bool nan = false;
+            if (level == 0) {
+                nan = ScanWithNaN(y + lo, hi - lo, mn, mx);
+                m_hasNaN = m_hasNaN || nan;
+            } else {
+                const TLevel &d = m_levels[level - 1];
+                for (std::int64_t i = lo; i < hi; ++i) {
+                    mn = std::min(mn, d.Blocks[std::size_t(i)].Min);
+                    mx = std::max(mx, d.Blocks[std::size_t(i)].Max);
+                    nan = nan || d.NaN[std::size_t(i)];
+                }
+            }
+            l.Blocks[std::size_t(b)] = {mn, mx};
+            l.NaN[std::size_t(b)] = nan;
+        }
+        if (size <= Fan) {
+            m_levels.resize(level + 1);
+            return;
+        }
+        below = size;
+        from = start;
+    }
+}
+
+TSeriesSummary::TYRange TSeriesSummary::YRange(const double *y, int first, int last) const
+{
+    double mn = PlusInf, mx = -PlusInf;
+    bool nan = false;
+    const auto scanPoints = [&](std::int64_t a, std::int64_t b) {
+        if (a >= b)
+            return;
+        if (m_hasNaN)
+            nan = ScanWithNaN(y + a, b - a, mn, mx) || nan;
+        else
+            ScanPlain(y + a, b - a, mn, mx);
+    };
+    const auto scanLevel = [&](const TLevel &l, std::int64_t a, std::int64_t b) {
+        for (std::int64_t i = a; i < b; ++i) {
+            mn = std::min(mn, l.Blocks[std::size_t(i)].Min);
+            mx = std::max(mx, l.Blocks[std::size_t(i)].Max);
+        }
+        if (m_hasNaN)
+            for (std::int64_t i = a; i < b && !nan; ++i)
+                nan = l.NaN[std::size_t(i)];
+    };
+    // [lo, hi) in entries of the current level; -1 stands for the points.
+    std::int64_t lo = std::max(first, 0), hi = std::int64_t(std::min(last, m_count - 1)) + 1;
+    int level = -1;
+    while (lo < hi) {
+        const int shift = level < 0 ? BlockShift : FanShift;
+        const std::int64_t mask = (std::int64_t(1) << shift) - 1;
+        const std::int64_t a = (lo + mask) & ~mask;
+        const std::int64_t b = hi & ~mask;
+        const bool up = a < b && level + 1 < int(m_levels.size());
+        const std::int64_t ea = up ? a : hi, eb = up ? b : hi;
+        if (level < 0) {
+            scanPoints(lo, ea);
+            scanPoints(eb, hi);
+        } else {
+            scanLevel(m_levels[std::size_t(level)], lo, ea);
+            scanLevel(m_levels[std::size_t(level)], eb, hi);
+        }
+        if (!up)
+            break;
+        lo = a >> shift;
+        hi = b >> shift;
+        ++level;
+    }
+    TYRange r;
+    r.HasNaN = nan;
+    r.HasValue = mn <= mx;
+    if (r.HasValue) {
+        r.Min = mn;
+        r.Max = mx;
+    }
+    return r;
+}
+
+std::size_t TSeriesSummary::MemoryBytes() const
+{
+    std::size_t bytes = sizeof(*this);
+    for (const TLevel &l : m_levels)
+        bytes += l.Blocks.capacity() * sizeof(TExtremes) + l.NaN.capacity();
+    return bytes;
+}

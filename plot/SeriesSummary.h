@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// What a repaint needs to know about a series without reading all its points:
+// whether X never decreases, and min/max of Y over blocks of 64 points, then
+// of 8 such blocks, of 8 of those, and so on. Holds no pointer to the data;
+// about 1/50 of its size.
+class TSeriesSummary {
+public:
+    // Y extremes of a range of points; NaN values are left out of Min/Max.
+    struct TYRange {
+        double Min = 0;
+        double Max = 0;
+        bool HasNaN = false;
+        bool HasValue = false; // false when every Y in the range is NaN
+    };
+
+    void Clear();
+    void Rebuild(const double *x, const double *y, int count);
+    // Takes in the points from Count() to count - 1; the earlier points must be
+    // unchanged since the last Rebuild/Append. A smaller count rebuilds.
+    void Append(const double *x, const double *y, int count);
+
+    // Number of points summarised; a summary is only used for a series of this size.
+    int Count() const { return m_count; }
+    // True when X[i] >= X[i - 1] for every i (false once a NaN X is involved).
+    bool XNonDecreasing() const { return m_xNonDecreasing; }
+    // Extremes of y[first..last], both inclusive; y is the array summarised.
+    TYRange YRange(const double *y, int first, int last) const;
+    // Smallest j in [first, last + 1] such that keep(y[i]) holds for every i in
+    // j..last. keep must hold for every value between two values it holds for;
+    // whole blocks are then judged by their extremes.
+    template <typename Keep>
+    int TrailingRunStart(const double *y, int first, int last, Keep keep) const;
+    std::size_t MemoryBytes() const;
+    // Same points summarised the same way, however the summary was grown.
+    friend bool operator==(const TSeriesSummary &, const TSeriesSummary &) = default;
+
+    // Points per block of the first level.
+    static constexpr int BlockShift = 6;
+    static constexpr int BlockSize = 1 << BlockShift;
+    // Blocks of a level per block of the next.
+    static constexpr int FanShift = 3;
+    static constexpr int Fan = 1 << FanShift;
+
+private:
+    struct TExtremes {
+        double Min, Max;
+        friend bool operator==(const TExtremes &, const TExtremes &) = default;
+    };
+    struct TLevel {
+        std::vector<TExtremes> Blocks;
+        std::vector<std::uint8_t> NaN; // a block holds a NaN
+        friend bool operator==(const TLevel &, const TLevel &) = default;
+    };
+    // Recomputes every block that holds a point at index >= firstPoint.
+    void UpdateFrom(const double *y, int firstPoint);
+
+    std::vector<TLevel> m_levels;
+    int m_count = 0;
+    bool m_xNonDecreasing = true;
+    bool m_hasNaN = false; // some Y is NaN
+};
+
+template <typename Keep>
+int TSeriesSummary::TrailingRunStart(const double *y, int first, int last, Keep keep) const
+{
+    const TLevel *blocks = m_levels.empty() ? nullptr : &m_levels.front();
+    int j = last + 1;
+    while (j > first) {
+        if (blocks && (j & (BlockSize - 1)) == 0 && j - BlockSize >= first && j <= m_count) {
+            const int b = (j >> BlockShift) - 1;
+            const TExtremes &e = blocks->Blocks[std::size_t(b)];
+            if (!(m_hasNaN && blocks->NaN[std::size_t(b)]) && keep(e.Min) && keep(e.Max)) {
+                j -= BlockSize;
+                continue;
+            }
+        }
+        if (!keep(y[j - 1]))
+            break;
+        --j;
+    }
+    return j;
+}
