@@ -774,14 +774,20 @@ bool GridStore::RowWriter::ReadRow(size_t r, const char *&p, const char *end)
         lineBytes_.append(p, keepEnd);
         lineBytes_.push_back('\n');
     }
-    for (int c = 1; c < kMaxCols; ++c) {
-        const double v = c < row.placed ? row.vals[c] : kNoNumber;
+    const int placed = std::max(row.placed, 1);
+    for (int c = 1; c < placed; ++c) {
+        const double v = row.vals[c];
         values_[size_t(c - 1)][r] = v;
-        // min and max pass over a NaN.
+        // min and max pass over a NaN; only the splitter's fields can be one.
         Extent &e = extents_[size_t(c)];
         e.min = std::min(e.min, v);
         e.max = std::max(e.max, v);
-        e.gap = e.gap || v != v;
+        if (!lineEnd)
+            e.gap = e.gap || v != v;
+    }
+    for (int c = placed; c < kMaxCols; ++c) {
+        values_[size_t(c - 1)][r] = kNoNumber;
+        extents_[size_t(c)].gap = true;
     }
     p = next;
     if (cols_ < 1 || row.placed == 0 || std::isnan(row.vals[0])) {

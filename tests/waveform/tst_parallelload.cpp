@@ -76,8 +76,21 @@ State Snapshot(const GridStore &g, bool loaded, const QString &error, const Reco
     s.timed = g.RowsTimed(g.RowCount());
     for (int c = 0; c < GridStore::kMaxCols; ++c) {
         double lo = 0, hi = 0;
-        if (g.KnownExtents(c, g.RowCount(), lo, hi))
-            s.extents << QStringLiteral("%1:%2..%3").arg(c).arg(lo, 0, 'g', 17).arg(hi, 0, 'g', 17);
+        if (!g.KnownExtents(c, g.RowCount(), lo, hi))
+            continue;
+        s.extents << QStringLiteral("%1:%2..%3").arg(c).arg(lo, 0, 'g', 17).arg(hi, 0, 'g', 17);
+        // What the load found must be what a look at every cell finds.
+        double scanLo = qInf(), scanHi = -qInf(), v = 0;
+        for (int r = 1; r < g.RowCount(); ++r) {
+            if (!g.CellNumber(c, r, v)) {
+                scanLo = qQNaN();
+                break;
+            }
+            scanLo = std::min(scanLo, v);
+            scanHi = std::max(scanHi, v);
+        }
+        if (scanLo != lo || scanHi != hi)
+            s.extents << QStringLiteral("wrong extents of column %1").arg(c);
     }
     return s;
 }
@@ -281,6 +294,7 @@ void TestParallelLoad::sameAsOneThread()
             QVERIFY2(s.cols == reference.cols && s.rows == reference.rows, where);
             QVERIFY2(s.timed == reference.timed, where);
             QVERIFY2(s.extents == reference.extents, where);
+            QVERIFY2(!s.extents.join(' ').contains(QStringLiteral("wrong")), where + s.extents.join(' ').toUtf8());
             for (int i = 0; i < s.cells.size(); ++i)
                 QVERIFY2(s.cells[i] == reference.cells[i],
                          where + ": " + s.cells[i].toUtf8() + " / " + reference.cells[i].toUtf8());
