@@ -292,23 +292,6 @@ const TColumnRuns &SharedColumnRuns(const TMapper &map, const TRect &clip, std::
     return cache.Runs;
 }
 
-// Asks the memory for the points around index i, which a run ending or
-// starting there reads: the first-level block that holds it. Inlined always:
-// a separate function of nothing but prefetches is taken for one without
-// effect, and its calls are dropped.
-#if defined(__GNUC__)
-[[gnu::always_inline]] inline void Prefetch(const double *y, std::int64_t i, std::int64_t n)
-{
-    const std::int64_t from = i & ~std::int64_t(TSeriesSummary::BlockSize - 1);
-    const std::int64_t to = std::min(n, from + TSeriesSummary::BlockSize);
-    constexpr int PerLine = 64 / sizeof(double);
-    for (std::int64_t k = from; k < to; k += PerLine)
-        __builtin_prefetch(y + k);
-}
-#else
-void Prefetch(const double *, std::int64_t, std::int64_t) {}
-#endif
-
 void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const TSeriesSummary &summary,
                   const std::shared_ptr<const double[]> &sharedX)
 {
@@ -321,13 +304,13 @@ void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const T
     // some runs ahead, so that their reads overlap.
     constexpr std::int64_t Ahead = 8;
     for (std::int64_t r = 0; r < std::min(Ahead, runCount); ++r)
-        Prefetch(map.Y, runs.Starts[r + 1], n);
+        summary.Prefetch(map.Y, int(runs.Starts[r + 1]));
     if (runs.First > 0 && runs.First < n)
         batch.Segment(map.P(runs.First - 1), map.P(runs.First));
     int nextRow = runs.First < runs.End ? map.Py(runs.First) : 0;
     for (std::int64_t r = 0; r < runCount; ++r) {
         if (r + Ahead < runCount)
-            Prefetch(map.Y, runs.Starts[r + Ahead + 1], n);
+            summary.Prefetch(map.Y, int(runs.Starts[r + Ahead + 1]));
         const std::int64_t s = runs.Starts[r];
         const std::int64_t next = runs.Starts[r + 1];
         const std::int64_t e = next - 1;

@@ -144,28 +144,41 @@ TSeriesSummary::TYRange TSeriesSummary::YRange(const double *y, int first, int l
             for (std::int64_t i = a; i < b && !nan; ++i)
                 nan = l.NaN[std::size_t(i)];
     };
-    // [lo, hi) in entries of the current level; -1 stands for the points.
-    std::int64_t lo = std::max(first, 0), hi = std::int64_t(std::min(last, m_count - 1)) + 1;
-    int level = -1;
-    while (lo < hi) {
-        const int shift = level < 0 ? BlockShift : FanShift;
-        const std::int64_t mask = (std::int64_t(1) << shift) - 1;
-        const std::int64_t a = (lo + mask) & ~mask;
-        const std::int64_t b = hi & ~mask;
-        const bool up = a < b && level + 1 < int(m_levels.size());
-        const std::int64_t ea = up ? a : hi, eb = up ? b : hi;
-        if (level < 0) {
-            scanPoints(lo, ea);
-            scanPoints(eb, hi);
-        } else {
-            scanLevel(m_levels[std::size_t(level)], lo, ea);
-            scanLevel(m_levels[std::size_t(level)], eb, hi);
+    const std::int64_t lo = std::max(first, 0), hi = std::int64_t(std::min(last, m_count - 1)) + 1;
+    constexpr std::int64_t PointMask = BlockSize - 1;
+    const std::int64_t a0 = (lo + PointMask) & ~PointMask, b0 = hi & ~PointMask;
+    if (m_levels.empty() || a0 >= b0) {
+        scanPoints(lo, hi);
+    } else {
+        // Whole blocks first, from the highest level that fits; [l0, h0) in
+        // entries of the current level.
+        std::int64_t l0 = a0 >> BlockShift, h0 = b0 >> BlockShift;
+        for (std::size_t level = 0; l0 < h0; ++level) {
+            constexpr std::int64_t FanMask = Fan - 1;
+            const std::int64_t a = (l0 + FanMask) & ~FanMask, b = h0 & ~FanMask;
+            if (!(a < b && level + 1 < m_levels.size())) {
+                scanLevel(m_levels[level], l0, h0);
+                break;
+            }
+            scanLevel(m_levels[level], l0, a);
+            scanLevel(m_levels[level], b, h0);
+            l0 = a >> FanShift;
+            h0 = b >> FanShift;
         }
-        if (!up)
-            break;
-        lo = a >> shift;
-        hi = b >> shift;
-        ++level;
+        // Then the points at either end, unless the whole block they lie in
+        // stays inside the extremes found: such points are not read at all.
+        const TLevel &blocks = m_levels.front();
+        const auto scanEnd = [&](std::int64_t a, std::int64_t b) {
+            if (a >= b)
+                return;
+            const std::size_t block = std::size_t(a >> BlockShift);
+            const TExtremes &e = blocks.Blocks[block];
+            if (!(m_hasNaN && blocks.NaN[block]) && e.Min >= mn && e.Max <= mx)
+                return;
+            scanPoints(a, b);
+        };
+        scanEnd(lo, a0);
+        scanEnd(b0, hi);
     }
     TYRange r;
     r.HasNaN = nan;
@@ -175,6 +188,36 @@ TSeriesSummary::TYRange TSeriesSummary::YRange(const double *y, int first, int l
         r.Max = mx;
     }
     return r;
+}
+
+// Kept out of interprocedural analysis: a function of nothing but prefetches
+// looks like one without effect, and its calls would be dropped.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::noipa]]
+#endif
+void TSeriesSummary::Prefetch(const double *y, int i) const
+{
+#if defined(__GNUC__)
+    if (i < 0 || i >= m_count)
+        return;
+    // The cache line of point i and of the one before it.
+    __builtin_prefetch(y + i);
+    if (i > 0)
+        __builtin_prefetch(y + i - 1);
+    // The entries around it on the two lowest levels.
+    std::int64_t k = std::int64_t(i) >> BlockShift;
+    for (std::size_t level = 0; level < std::min<std::size_t>(2, m_levels.size()); ++level) {
+        const std::vector<TExtremes> &b = m_levels[level].Blocks;
+        const std::int64_t from = std::max<std::int64_t>(0, k - Fan), to = std::min<std::int64_t>(std::int64_t(b.size()) - 1, k + Fan);
+        for (std::int64_t e = from; e <= to; e += 64 / sizeof(TExtremes))
+            __builtin_prefetch(&b[std::size_t(e)]);
+        __builtin_prefetch(&b[std::size_t(to)]);
+        k >>= FanShift;
+    }
+#else
+    (void)y;
+    (void)i;
+#endif
 }
 
 std::size_t TSeriesSummary::MemoryBytes() const

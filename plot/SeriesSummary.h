@@ -29,7 +29,11 @@ public:
     // True when X[i] >= X[i - 1] for every i (false once a NaN X is involved).
     bool XNonDecreasing() const { return m_xNonDecreasing; }
     // Extremes of y[first..last], both inclusive; y is the array summarised.
+    // Points at the ends are read only where their block could hold a new extreme.
     TYRange YRange(const double *y, int first, int last) const;
+    // Asks the memory ahead of time for what YRange reads when a range starts
+    // or ends at point i (the points next to it, the blocks around it).
+    void Prefetch(const double *y, int i) const;
     // Smallest j in [first, last + 1] such that keep(y[i]) holds for every i in
     // j..last. keep must hold for every value between two values it holds for;
     // whole blocks are then judged by their extremes.
