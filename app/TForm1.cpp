@@ -647,6 +647,8 @@ void TForm1::XYPlot1GetTickLabel(Tgw_Axis *, int, double, QString &)
 
 void TForm1::Open1Click()
 {
+    if (work_ != Work::None)
+        return;
     QFileDialog &dlg = *OpenDialog1;
     dialogs::SetFilter(dlg, kOpenFilter);
     dlg.setWindowTitle(QStringLiteral("Kyvoが作成したCSVﾌｧｲﾙを開く"));
@@ -654,8 +656,6 @@ void TForm1::Open1Click()
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setOption(QFileDialog::ReadOnly, false);
     dlg.setSizeGripEnabled(true);
-    if (work_ != Work::None)
-        return;
     const auto path = dialogs::RunFileDialog(dlg);
     if (!path)
         return;
