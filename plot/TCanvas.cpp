@@ -1,5 +1,6 @@
 #include "TCanvas.h"
 
+#include "ColumnLayer.h"
 #include "ThinLine.h"
 
 #include <QFontMetrics>
@@ -14,10 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -409,64 +406,6 @@ void ForEachColumnRun(const QLine &l, const QRect &clip, F &&f)
     TThinLine(l.p1(), l.p2()).ForEachColumnRun(clip, f);
 }
 
-void FillRun(QRgb *p, int n, QRgb colour)
-{
-#if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi32(int(colour));
-    for (; n >= 8; n -= 8, p += 8) {
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p + 4), v);
-    }
-    if (n >= 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v);
-        n -= 4;
-        p += 4;
-    }
-#endif
-    for (; n > 0; --n)
-        *p++ = colour;
-}
-
-// Copies the w x h pixels at src (rows apart by srcStride) to dst with rows
-// and columns swapped (rows of dst apart by dstStride).
-void Transpose(const QRgb *src, qsizetype srcStride, QRgb *dst, qsizetype dstStride, int w, int h)
-{
-    constexpr int Tile = 16; // a tile of each stays in the first-level cache
-    for (int y0 = 0; y0 < h; y0 += Tile)
-        for (int x0 = 0; x0 < w; x0 += Tile) {
-            const int y1 = std::min(h, y0 + Tile), x1 = std::min(w, x0 + Tile);
-            int y = y0;
-#if defined(__SSE2__)
-            // Four by four through registers.
-            for (; y + 4 <= y1; y += 4) {
-                int x = x0;
-                for (; x + 4 <= x1; x += 4) {
-                    const QRgb *s = src + y * srcStride + x;
-                    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
-                    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + srcStride));
-                    const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 2 * srcStride));
-                    const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 3 * srcStride));
-                    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
-                    const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
-                    QRgb *d = dst + x * dstStride + y;
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_unpacklo_epi64(t0, t1));
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + dstStride), _mm_unpackhi_epi64(t0, t1));
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 2 * dstStride), _mm_unpacklo_epi64(t2, t3));
-                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 3 * dstStride), _mm_unpackhi_epi64(t2, t3));
-                }
-                for (int yy = y; yy < y + 4; ++yy)
-                    for (int xx = x; xx < x1; ++xx)
-                        dst[xx * dstStride + yy] = src[yy * srcStride + xx];
-            }
-#endif
-            for (; y < y1; ++y) {
-                const QRgb *s = src + y * srcStride;
-                for (int x = x0; x < x1; ++x)
-                    dst[x * dstStride + y] = s[x];
-            }
-        }
-}
-
 } // namespace
 
 bool TCanvas::DeferLines(const QLine *lines, int count)
@@ -492,15 +431,14 @@ bool TCanvas::DeferLines(const QLine *lines, int count)
 
 // Opaque colours in copy mode: each pixel ends up with the colour of the last
 // line over it, whichever way the pixels are visited. When the lines cover
-// the area many times over, they are written into a copy of it stored column
-// by column, where a run down a column is one stretch of memory.
+// the area many times over, they go through a column layer, latest first.
 void TCanvas::WritePendingLines()
 {
     if (m_pending.empty())
         return;
     QImage *img = WritableImage(m_device);
     if (img && BeginPainter()) {
-        uchar *bits = const_cast<uchar *>(img->constBits());
+        QRgb *const origin = reinterpret_cast<QRgb *>(const_cast<uchar *>(img->constBits()));
         const qsizetype stride = img->bytesPerLine() / qsizetype(sizeof(QRgb));
         QRect box;
         for (const QRect &r : m_pendingClips)
@@ -508,32 +446,25 @@ void TCanvas::WritePendingLines()
         qint64 pixels = 0;
         for (const QLine &l : m_pendingLines)
             pixels += std::max(std::abs(qint64(l.dx())), std::abs(qint64(l.dy())));
-        const qint64 area = qint64(box.width()) * box.height();
-        QRgb *const origin = reinterpret_cast<QRgb *>(bits);
-        if (pixels > area && box.height() > 1) {
-            const int h = box.height();
-            m_columns.resize(size_t(area));
-            QRgb *const corner = origin + box.top() * stride + box.left();
-            Transpose(corner, stride, m_columns.data(), h, box.width(), h);
-            for (const TPendingLines &b : m_pending)
-                for (int c = b.FirstClip; c < b.FirstClip + b.ClipCount; ++c)
-                    for (int i = b.FirstLine; i < b.FirstLine + b.LineCount; ++i)
-                        ForEachColumnRun(m_pendingLines[size_t(i)], m_pendingClips[size_t(c)],
-                                         [&](int x, int y0, int y1) {
-                                             FillRun(m_columns.data() + qsizetype(x - box.left()) * h + (y0 - box.top()),
-                                                     y1 - y0 + 1, b.Colour);
-                                         });
-            Transpose(m_columns.data(), h, corner, stride, h, box.width());
+        const auto forEachRun = [&](const TPendingLines &b, auto &&f) {
+            for (int c = b.FirstClip; c < b.FirstClip + b.ClipCount; ++c)
+                for (int i = b.FirstLine; i < b.FirstLine + b.LineCount; ++i)
+                    ForEachColumnRun(m_pendingLines[size_t(i)], m_pendingClips[size_t(c)], f);
+        };
+        if (pixels > qint64(box.width()) * box.height()) {
+            if (!m_layer)
+                m_layer = std::make_unique<TColumnLayer>();
+            m_layer->Reset(box);
+            for (auto b = m_pending.rbegin(); b != m_pending.rend(); ++b)
+                forEachRun(*b, [&](int x, int y0, int y1) { m_layer->PaintUnder(x, y0, y1, b->Colour); });
+            m_layer->WriteTo(origin, stride);
         } else {
             for (const TPendingLines &b : m_pending)
-                for (int c = b.FirstClip; c < b.FirstClip + b.ClipCount; ++c)
-                    for (int i = b.FirstLine; i < b.FirstLine + b.LineCount; ++i)
-                        ForEachColumnRun(m_pendingLines[size_t(i)], m_pendingClips[size_t(c)],
-                                         [&](int x, int y0, int y1) {
-                                             QRgb *p = origin + y0 * stride + x;
-                                             for (int y = y0; y <= y1; ++y, p += stride)
-                                                 *p = b.Colour;
-                                         });
+                forEachRun(b, [&](int x, int y0, int y1) {
+                    QRgb *p = origin + y0 * stride + x;
+                    for (int y = y0; y <= y1; ++y, p += stride)
+                        *p = b.Colour;
+                });
         }
     }
     m_pending.clear();

@@ -18,6 +18,7 @@
 
 class QImage;
 class QPainter;
+class TColumnLayer;
 class QPaintDevice;
 
 // Pen styles of the drawing toolkit, stored in one byte.
@@ -159,7 +160,7 @@ private:
     std::vector<TPendingLines> m_pending;
     std::vector<QRect> m_pendingClips;
     std::vector<QLine> m_pendingLines;
-    std::vector<QRgb> m_columns; // the image's pixels column by column while they are written
+    std::unique_ptr<TColumnLayer> m_layer;
 
     QPaintDevice *m_device = nullptr;
     std::unique_ptr<QPainter> m_painter;
