@@ -5,6 +5,8 @@
 #include "Tgw_LineAttr.h"
 #include "Tgw_XYPlot.h"
 
+#include <algorithm>
+
 Tgw_XYLine::Tgw_XYLine(QObject *parent)
     : Tgw_XYDataSeries(parent), m_pointAttr(std::make_unique<Tgw_PointAttr>())
 {
@@ -54,6 +56,18 @@ const TSeriesSummary *Tgw_XYLine::CurrentSummary()
         m_summary.Append(XValues(), YValues(), Count());
     }
     return &m_summary;
+}
+
+int Tgw_XYLine::PrepareDrawing(int count)
+{
+    if (m_summaryReset != ResetVersion() || m_summary.Count() > Count()) {
+        m_summary.Clear();
+        m_summaryReset = ResetVersion();
+    }
+    const int upTo = std::clamp(count, 0, Count());
+    if (m_summary.Count() < upTo)
+        m_summary.Append(XValues(), YValues(), upTo);
+    return m_summary.Count();
 }
 
 void Tgw_XYLine::Draw()

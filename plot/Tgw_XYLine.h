@@ -34,11 +34,12 @@ public:
     void DrawLegendMarker(TCanvas &canvas, const TRect &rect) override;
     // Appends a point and draws only what it adds, without re-ranging the axes.
     virtual void QuickAddXY(double x, double y);
-    // Builds now what the next drawing of the line would build first (the
-    // extremes of its points by blocks), so that a long series can be made
-    // ready ahead of a paint. Touches this series only: distinct series may
-    // be made ready on different threads at once.
-    void PrepareDrawing() { CurrentSummary(); }
+    // Builds now, for the first `count` points, what the next drawing of the
+    // line would build first (the extremes of its points by blocks), so that a
+    // long series can be made ready ahead of a paint, a piece at a time.
+    // Touches this series only: distinct series may be made ready on
+    // different threads at once. Returns how many points are ready.
+    int PrepareDrawing(int count);
 
 protected:
     void AttrChanged(TPersistent *sender) override;
