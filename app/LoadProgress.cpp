@@ -97,10 +97,6 @@ void LoadProgress::ShowBar()
     Place();
     show();
     raise();
-    if (!holding_) {
-        qApp->installEventFilter(this);
-        holding_ = true;
-    }
 }
 
 void LoadProgress::Place()
@@ -110,8 +106,13 @@ void LoadProgress::Place()
 
 void LoadProgress::Turn()
 {
-    // Before the bar shows, the user's input waits: nothing may start meanwhile.
-    QCoreApplication::processEvents(holding_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    // Input meanwhile is dropped, not kept for later: nothing may start now or
+    // once the work is done because of a click made while it ran.
+    if (!holding_) {
+        qApp->installEventFilter(this);
+        holding_ = true;
+    }
+    QCoreApplication::processEvents();
     if (OnTurn)
         OnTurn();
     lastTurn_.start();

@@ -13,8 +13,8 @@ class QToolButton;
 // the window alive: the work calls Step often; Step lets the event loop turn
 // now and then, so the window repaints, and once the work has run a while it
 // shows a progress bar with a cancel button over the start of the status bar.
-// While the bar shows, the window takes no input but Esc (which cancels) and
-// the button; before it shows, input waits in the queue.
+// Once the event loop has turned for the work, the window takes no input but
+// Esc (which cancels) and the button, until the work ends.
 class LoadProgress : public QWidget {
 public:
     // `window`: the window whose input is held back. The bar lies over the

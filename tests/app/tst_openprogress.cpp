@@ -35,6 +35,7 @@ private slots:
     void rebuildCannotBeCancelled();
     void secondOpenIsRefused();
     void inputWaitsWhileTheBarShows();
+    void clicksBeforeTheBarAreDropped();
     void closingCancelsThenCloses();
     void limitMessageOnceAndErrorsAsBefore();
     void shortOpenShowsNoBar();
@@ -247,6 +248,30 @@ void TestOpenProgress::inputWaitsWhileTheBarShows()
     const QRect r = f.CheckListBox1->visualItemRect(f.CheckListBox1->item(2));
     QTest::mouseClick(f.CheckListBox1->viewport(), Qt::LeftButton, {}, r.center() + QPoint(20, 0));
     QCOMPARE(f.CheckListBox1->currentRow(), 2);
+}
+
+// Input is held back from the first turn of the event loop, before the bar shows.
+void TestOpenProgress::clicksBeforeTheBarAreDropped()
+{
+    TForm1 &f = *form_;
+    f.LoadDataFile(Write(QStringLiteral("small.PRN"), Recording(3, 5)));
+    const QString path = Write(QStringLiteral("long.PRN"), Recording(3, 5000));
+    bool barShown = true;
+    int selected = -2;
+    Slow([&](int n) {
+        if (n != 2)
+            return;
+        barShown = f.LoadProgress1->isVisible();
+        const QRect r = f.CheckListBox1->visualItemRect(f.CheckListBox1->item(2));
+        QTest::mouseClick(f.CheckListBox1->viewport(), Qt::LeftButton, {}, r.center() + QPoint(20, 0));
+        selected = f.CheckListBox1->currentRow();
+    });
+    f.LoadProgress1->ShowAfter = 60000;
+    QVERIFY(Drop(path));
+    QVERIFY(!barShown);
+    QCOMPARE(selected, -1);
+    QCOMPARE(f.CheckListBox1->currentRow(), 0);
+    QCOMPARE(f.DataFileName, path);
 }
 
 void TestOpenProgress::closingCancelsThenCloses()
