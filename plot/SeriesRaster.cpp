@@ -41,7 +41,11 @@ bool OutsideRect(QPoint a, QPoint b, const TRect &r, int margin)
 // lights a line's start pixel and never its end, inside the box of the two.
 class TLineBatch {
 public:
-    explicit TLineBatch(const TRect &clip) : m_clip(clip) {}
+    explicit TLineBatch(const TRect &clip) : m_clip(clip)
+    {
+        // A column's line and the step to the next, for most series.
+        m_lines.reserve(2 * std::size_t(std::max(0, clip.Width())) + 16);
+    }
 
     // The segment a-b as the reference draws it: skipped when both ends are far;
     // also skipped when it has no pixel (zero length) or none inside the clip.
@@ -197,9 +201,8 @@ std::int64_t LowerBoundNear(const Key &key, int k, std::int64_t from, std::int64
 
 // Rows of the extreme values of y[s..e], lowest first; false when a row is
 // far or a value NaN.
-bool ExtremeRows(const TMapper &map, const TSeriesSummary &summary, std::int64_t s, std::int64_t e, int &lo, int &hi)
+bool ExtremeRows(const TMapper &map, const TSeriesSummary::TYRange &r, int &lo, int &hi)
 {
-    const TSeriesSummary::TYRange r = summary.YRange(map.Y, int(s), int(e));
     if (r.HasNaN || !r.HasValue)
         return false;
     // Rows follow the values monotonically, whichever way the axis runs.
@@ -217,7 +220,7 @@ bool ExtremeCovered(const TMapper &map, const TSeriesSummary &summary, std::int6
     const int j = summary.TrailingRunStart(map.Y, int(s), int(e),
                                            [&](double v) { return map.Ys.ValueToPixel(v) == row; });
     int lo = 0, hi = 0;
-    return j > s && ExtremeRows(map, summary, s, j - 1, lo, hi) && (lo == row || hi == row);
+    return j > s && ExtremeRows(map, summary.YRange(map.Y, int(s), int(j - 1)), lo, hi) && (lo == row || hi == row);
 }
 
 // X never decreases, so the pixel column never moves backward along the series
@@ -300,17 +303,27 @@ void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const T
     TColumnRuns own;
     const TColumnRuns &runs = SharedColumnRuns(map, clip, n, sharedX, own);
     const std::int64_t runCount = std::int64_t(runs.Columns.size());
-    // The points of a run's ends are far apart in memory: they are asked for
-    // some runs ahead, so that their reads overlap.
-    constexpr std::int64_t Ahead = 8;
-    for (std::int64_t r = 0; r < std::min(Ahead, runCount); ++r)
+    // The points a run ends on lie far apart in memory, so reading them is
+    // spread over three passes some runs apart, and their reads overlap:
+    // ask for the points at a run's end and the summary around it; read the
+    // summary and ask for the points whose extremes it does not settle; use it all.
+    constexpr std::int64_t Fetch = 16, Plan = 8, Ring = 16;
+    TSeriesSummary::TPendingYRange pending[Ring];
+    const auto plan = [&](std::int64_t r) {
+        pending[r % Ring] = summary.BeginYRange(map.Y, int(runs.Starts[r]), int(runs.Starts[r + 1] - 1));
+    };
+    for (std::int64_t r = 0; r < std::min(Fetch, runCount); ++r)
         summary.Prefetch(map.Y, int(runs.Starts[r + 1]));
+    for (std::int64_t r = 0; r < std::min(Plan, runCount); ++r)
+        plan(r);
     if (runs.First > 0 && runs.First < n)
         batch.Segment(map.P(runs.First - 1), map.P(runs.First));
     int nextRow = runs.First < runs.End ? map.Py(runs.First) : 0;
     for (std::int64_t r = 0; r < runCount; ++r) {
-        if (r + Ahead < runCount)
-            summary.Prefetch(map.Y, int(runs.Starts[r + Ahead + 1]));
+        if (r + Fetch < runCount)
+            summary.Prefetch(map.Y, int(runs.Starts[r + Fetch + 1]));
+        if (r + Plan < runCount)
+            plan(r + Plan);
         const std::int64_t s = runs.Starts[r];
         const std::int64_t next = runs.Starts[r + 1];
         const std::int64_t e = next - 1;
@@ -320,7 +333,7 @@ void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const T
         int lo = 0, hi = 0;
         if (e == s || !reducer.Visible(x)) {
             // no inner segment, or none that shows
-        } else if (!ExtremeRows(map, summary, s, e, lo, hi)) {
+        } else if (!ExtremeRows(map, summary.EndYRange(map.Y, pending[r % Ring]), lo, hi)) {
             reducer.Scan(s, e, x);
         } else if (lo < hi) {
             const bool loCovered = last.y() != lo || ExtremeCovered(map, summary, s, e, lo);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -123,62 +124,82 @@ void TSeriesSummary::UpdateFrom(const double *y, int firstPoint)
     }
 }
 
-TSeriesSummary::TYRange TSeriesSummary::YRange(const double *y, int first, int last) const
+TSeriesSummary::TPendingYRange TSeriesSummary::BeginYRange(const double *y, int first, int last) const
 {
-    double mn = PlusInf, mx = -PlusInf;
-    bool nan = false;
-    const auto scanPoints = [&](std::int64_t a, std::int64_t b) {
-        if (a >= b)
-            return;
-        if (m_hasNaN)
-            nan = ScanWithNaN(y + a, b - a, mn, mx) || nan;
-        else
-            ScanPlain(y + a, b - a, mn, mx);
-    };
+    TPendingYRange q;
+    double &mn = q.Min, &mx = q.Max;
     const auto scanLevel = [&](const TLevel &l, std::int64_t a, std::int64_t b) {
         for (std::int64_t i = a; i < b; ++i) {
             mn = std::min(mn, l.Blocks[std::size_t(i)].Min);
             mx = std::max(mx, l.Blocks[std::size_t(i)].Max);
         }
         if (m_hasNaN)
-            for (std::int64_t i = a; i < b && !nan; ++i)
-                nan = l.NaN[std::size_t(i)];
+            for (std::int64_t i = a; i < b && !q.NaN; ++i)
+                q.NaN = l.NaN[std::size_t(i)];
+    };
+    int ends = 0;
+    const auto leavePoints = [&](std::int64_t a, std::int64_t b) {
+        q.From[ends] = int(a);
+        q.To[ends] = int(b);
+        ++ends;
+#if defined(__GNUC__)
+        for (std::int64_t i = a; i < b; i += 64 / sizeof(double))
+            __builtin_prefetch(y + i);
+        __builtin_prefetch(y + b - 1);
+#else
+        (void)y;
+#endif
     };
     const std::int64_t lo = std::max(first, 0), hi = std::int64_t(std::min(last, m_count - 1)) + 1;
+    if (lo >= hi)
+        return q;
     constexpr std::int64_t PointMask = BlockSize - 1;
     const std::int64_t a0 = (lo + PointMask) & ~PointMask, b0 = hi & ~PointMask;
     if (m_levels.empty() || a0 >= b0) {
-        scanPoints(lo, hi);
-    } else {
-        // Whole blocks first, from the highest level that fits; [l0, h0) in
-        // entries of the current level.
-        std::int64_t l0 = a0 >> BlockShift, h0 = b0 >> BlockShift;
-        for (std::size_t level = 0; l0 < h0; ++level) {
-            constexpr std::int64_t FanMask = Fan - 1;
-            const std::int64_t a = (l0 + FanMask) & ~FanMask, b = h0 & ~FanMask;
-            if (!(a < b && level + 1 < m_levels.size())) {
-                scanLevel(m_levels[level], l0, h0);
-                break;
-            }
-            scanLevel(m_levels[level], l0, a);
-            scanLevel(m_levels[level], b, h0);
-            l0 = a >> FanShift;
-            h0 = b >> FanShift;
+        leavePoints(lo, hi);
+        return q;
+    }
+    // Whole blocks first, from the highest level that fits; [l0, h0) in
+    // entries of the current level.
+    std::int64_t l0 = a0 >> BlockShift, h0 = b0 >> BlockShift;
+    for (std::size_t level = 0; l0 < h0; ++level) {
+        constexpr std::int64_t FanMask = Fan - 1;
+        const std::int64_t a = (l0 + FanMask) & ~FanMask, b = h0 & ~FanMask;
+        if (!(a < b && level + 1 < m_levels.size())) {
+            scanLevel(m_levels[level], l0, h0);
+            break;
         }
-        // Then the points at either end, unless the whole block they lie in
-        // stays inside the extremes found: such points are not read at all.
-        const TLevel &blocks = m_levels.front();
-        const auto scanEnd = [&](std::int64_t a, std::int64_t b) {
-            if (a >= b)
-                return;
-            const std::size_t block = std::size_t(a >> BlockShift);
-            const TExtremes &e = blocks.Blocks[block];
-            if (!(m_hasNaN && blocks.NaN[block]) && e.Min >= mn && e.Max <= mx)
-                return;
-            scanPoints(a, b);
-        };
-        scanEnd(lo, a0);
-        scanEnd(b0, hi);
+        scanLevel(m_levels[level], l0, a);
+        scanLevel(m_levels[level], b, h0);
+        l0 = a >> FanShift;
+        h0 = b >> FanShift;
+    }
+    // The points at either end are left to read, unless the whole block they
+    // lie in stays inside the extremes found: such points are not read at all.
+    const TLevel &blocks = m_levels.front();
+    for (const auto &[a, b] : {std::pair(lo, a0), std::pair(b0, hi)}) {
+        if (a >= b)
+            continue;
+        const std::size_t block = std::size_t(a >> BlockShift);
+        const TExtremes &e = blocks.Blocks[block];
+        if (!(m_hasNaN && blocks.NaN[block]) && e.Min >= mn && e.Max <= mx)
+            continue;
+        leavePoints(a, b);
+    }
+    return q;
+}
+
+TSeriesSummary::TYRange TSeriesSummary::EndYRange(const double *y, const TPendingYRange &q) const
+{
+    double mn = q.Min, mx = q.Max;
+    bool nan = q.NaN;
+    for (int k = 0; k < 2; ++k) {
+        if (q.From[k] >= q.To[k])
+            continue;
+        if (m_hasNaN)
+            nan = ScanWithNaN(y + q.From[k], q.To[k] - q.From[k], mn, mx) || nan;
+        else
+            ScanPlain(y + q.From[k], q.To[k] - q.From[k], mn, mx);
     }
     TYRange r;
     r.HasNaN = nan;
@@ -188,6 +209,11 @@ TSeriesSummary::TYRange TSeriesSummary::YRange(const double *y, int first, int l
         r.Max = mx;
     }
     return r;
+}
+
+TSeriesSummary::TYRange TSeriesSummary::YRange(const double *y, int first, int last) const
+{
+    return EndYRange(y, BeginYRange(y, first, last));
 }
 
 // Kept out of interprocedural analysis: a function of nothing but prefetches

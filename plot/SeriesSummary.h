@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // What a repaint needs to know about a series without reading all its points:
@@ -31,6 +32,17 @@ public:
     // Extremes of y[first..last], both inclusive; y is the array summarised.
     // Points at the ends are read only where their block could hold a new extreme.
     TYRange YRange(const double *y, int first, int last) const;
+    // YRange in two steps, so that other work can go on while the points it
+    // still has to read come from memory: BeginYRange reads the summary and
+    // asks for those points, EndYRange reads them.
+    struct TPendingYRange {
+        double Min = std::numeric_limits<double>::infinity();
+        double Max = -std::numeric_limits<double>::infinity();
+        bool NaN = false;
+        int From[2] = {0, 0}, To[2] = {0, 0}; // points still to read
+    };
+    TPendingYRange BeginYRange(const double *y, int first, int last) const;
+    TYRange EndYRange(const double *y, const TPendingYRange &pending) const;
     // Asks the memory ahead of time for what YRange reads when a range starts
     // or ends at point i (the points next to it, the blocks around it).
     void Prefetch(const double *y, int i) const;
