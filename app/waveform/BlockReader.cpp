@@ -77,7 +77,7 @@ void BlockReader::Balance(double read, double count, double rest, double extra)
     if (!(read > 0) || !(rest > 0))
         return;
     const double ideal = (rest + extra) / (read - count + rest);
-    share_ = std::clamp(0.5 * share_ + 0.5 * ideal, 0.3, 0.8);
+    share_ = std::clamp(0.5 * share_ + 0.5 * ideal, 0.2, 0.9);
 }
 
 const char *BlockReader::ReadOnOne(const char *p, const char *end, int rows, const std::function<bool(double)> &tick,
