@@ -82,9 +82,10 @@ bool LoadProgress::Step(qint64 done, qint64 total)
 {
     if (!Running())
         return true;
-    if (total > 0 && bar_->maximum() > 0)
-        bar_->setValue(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
     if (lastTurn_.elapsed() >= TurnEvery) {
+        // The bar paints at once when its value changes: only as often as the loop turns.
+        if (total > 0 && bar_->maximum() > 0)
+            bar_->setValue(int(std::clamp<qint64>(done * 1000 / total, 0, 1000)));
         if (!isVisible() && started_.elapsed() >= ShowAfter)
             ShowBar();
         Turn();
