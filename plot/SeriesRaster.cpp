@@ -303,25 +303,24 @@ void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const T
     TColumnRuns own;
     const TColumnRuns &runs = SharedColumnRuns(map, clip, n, sharedX, own);
     const std::int64_t runCount = std::int64_t(runs.Columns.size());
-    // The points a run ends on lie far apart in memory, so reading them is
-    // spread over three passes some runs apart, and their reads overlap:
-    // ask for the points at a run's end and the summary around it; read the
-    // summary and ask for the points whose extremes it does not settle; use it all.
-    constexpr std::int64_t Fetch = 16, Plan = 8, Ring = 16;
+    // The points a run ends on lie far apart in memory, each on a page of its
+    // own, so they are asked for all at once first: the lookups of their pages
+    // and their reads then overlap. Then, some runs ahead of their use, the
+    // summary is read and the points whose extremes it does not settle are
+    // asked for.
+    for (std::int64_t r = 0; r < runCount; ++r)
+        summary.Prefetch(map.Y, int(runs.Starts[r + 1]));
+    constexpr std::int64_t Plan = 8, Ring = 16;
     TSeriesSummary::TPendingYRange pending[Ring];
     const auto plan = [&](std::int64_t r) {
         pending[r % Ring] = summary.BeginYRange(map.Y, int(runs.Starts[r]), int(runs.Starts[r + 1] - 1));
     };
-    for (std::int64_t r = 0; r < std::min(Fetch, runCount); ++r)
-        summary.Prefetch(map.Y, int(runs.Starts[r + 1]));
     for (std::int64_t r = 0; r < std::min(Plan, runCount); ++r)
         plan(r);
     if (runs.First > 0 && runs.First < n)
         batch.Segment(map.P(runs.First - 1), map.P(runs.First));
     int nextRow = runs.First < runs.End ? map.Py(runs.First) : 0;
     for (std::int64_t r = 0; r < runCount; ++r) {
-        if (r + Fetch < runCount)
-            summary.Prefetch(map.Y, int(runs.Starts[r + Fetch + 1]));
         if (r + Plan < runCount)
             plan(r + Plan);
         const std::int64_t s = runs.Starts[r];

@@ -18,8 +18,8 @@
 
 class QImage;
 class QPainter;
-class TColumnLayer;
 class QPaintDevice;
+class TColumnLayer;
 
 // Pen styles of the drawing toolkit, stored in one byte.
 enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
