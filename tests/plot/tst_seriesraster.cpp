@@ -518,24 +518,30 @@ void TestSeriesRaster::yRangeMatchesScan_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<double>("nanShare");
-    QTest::newRow("1") << 1 << 0.0;
-    QTest::newRow("64") << 64 << 0.0;
-    QTest::newRow("65 with NaN") << 65 << 0.1;
-    QTest::newRow("4101") << 4101 << 0.0;
-    QTest::newRow("300000 with NaN") << 300000 << 0.001;
-    QTest::newRow("5000 mostly NaN") << 5000 << 0.97;
+    QTest::addColumn<int>("levels"); // values from so many levels; 0: any value
+    QTest::newRow("1") << 1 << 0.0 << 0;
+    QTest::newRow("64") << 64 << 0.0 << 0;
+    QTest::newRow("65 with NaN") << 65 << 0.1 << 0;
+    QTest::newRow("4101") << 4101 << 0.0 << 0;
+    QTest::newRow("300000 with NaN") << 300000 << 0.001 << 0;
+    QTest::newRow("5000 mostly NaN") << 5000 << 0.97 << 0;
+    // Blocks whose extremes equal those found elsewhere in the range.
+    QTest::newRow("100000 on three levels") << 100000 << 0.0 << 3;
+    QTest::newRow("40000 on five levels with NaN") << 40000 << 0.0005 << 5;
 }
 
 void TestSeriesRaster::yRangeMatchesScan()
 {
     QFETCH(int, count);
     QFETCH(double, nanShare);
+    QFETCH(int, levels);
     std::mt19937 rng(count);
     std::uniform_real_distribution<double> u(-1e3, 1e3), share(0, 1);
+    std::uniform_int_distribution<int> level(0, std::max(0, levels - 1));
     std::vector<double> x(count), y(count);
     for (int i = 0; i < count; ++i) {
         x[i] = i;
-        y[i] = share(rng) < nanShare ? NaN : u(rng);
+        y[i] = share(rng) < nanShare ? NaN : levels ? 10.0 * level(rng) : u(rng);
     }
     TSeriesSummary built, grown;
     built.Rebuild(x.data(), y.data(), count);
