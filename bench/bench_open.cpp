@@ -76,13 +76,27 @@ private:
 };
 
 // As the open command does; the first paint comes with it.
-void Open(TForm1 &form, const QString &path)
+// Milliseconds spent in each step of the last open.
+struct OpenSteps {
+    double load = 0, rebuild = 0, paint = 0;
+};
+
+OpenSteps Open(TForm1 &form, const QString &path)
 {
+    OpenSteps steps;
+    QElapsedTimer clock;
+    clock.start();
     form.LoadDataFile(path);
+    steps.load = double(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
     form.RebuildAllChannels();
+    steps.rebuild = double(clock.nsecsElapsed()) / 1e6;
+    clock.restart();
     form.XYPlot1->repaint();
+    steps.paint = double(clock.nsecsElapsed()) / 1e6;
     if (!form.XYPlot1->FieldValid())
         qFatal("the plot did not paint");
+    return steps;
 }
 
 void BM_FromCharsPass(benchmark::State &state)
@@ -104,13 +118,18 @@ void BM_OpenRecording(benchmark::State &state)
     auto form = MakeForm();
     LoopGaps gaps;
     double worst = 0;
+    OpenSteps steps;
     for (auto _ : state) {
         gaps.Start();
-        Open(*form, path);
+        steps = Open(*form, path);
         worst = std::max(worst, gaps.Stop());
     }
     state.counters["rows"] = rows;
     state.counters["loop_gap_ms"] = worst;
+    // Of the last open, to show where the time goes.
+    state.counters["load_ms"] = steps.load;
+    state.counters["rebuild_ms"] = steps.rebuild;
+    state.counters["paint_ms"] = steps.paint;
 }
 
 // Everything in the field drawn again: sixteen curves.
