@@ -4,7 +4,9 @@
 #include "Tgw_XYLine.h"
 #include "Tgw_XYPlot.h" // Tgw_XYLine.h needs it to be complete
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -14,16 +16,44 @@ constexpr int kPiece = 1 << 21;
 // The lines of one thread, one piece after another.
 struct Queue {
     std::vector<Tgw_XYLine *> lines;
+    std::vector<bool> xRises; // known of the line's X as a whole
     size_t at = 0;
     bool Done() const { return at == lines.size(); }
+    void Add(Tgw_XYLine *line, bool rises)
+    {
+        lines.push_back(line);
+        xRises.push_back(rises);
+    }
     void Step()
     {
         Tgw_XYLine *line = lines[at];
         const int ready = line->PrepareDrawing(0);
-        if (line->PrepareDrawing(ready + kPiece) >= line->Count())
+        if (line->PrepareDrawing(ready + kPiece, xRises[at]) >= line->Count())
             ++at;
     }
 };
+
+// Lines of one recording share their X array: whether it ever falls is found
+// once for them all, not once per line.
+std::vector<bool> XRises(const std::vector<Tgw_XYLine *> &lines)
+{
+    std::vector<std::pair<const double *, bool>> found;
+    std::vector<bool> rises;
+    for (const Tgw_XYLine *line : lines) {
+        const double *x = line->XValues();
+        auto it = std::find_if(found.begin(), found.end(), [x](const auto &f) { return f.first == x; });
+        if (it == found.end()) {
+            // Over the longest of the lines: it holds then for every shorter one.
+            int longest = 0;
+            for (const Tgw_XYLine *other : lines)
+                if (other->XValues() == x)
+                    longest = std::max(longest, other->Count());
+            it = found.insert(found.end(), {x, TSeriesSummary::NonDecreasing(x, longest)});
+        }
+        rises.push_back(it->second);
+    }
+    return rises;
+}
 
 } // namespace
 
@@ -31,8 +61,9 @@ void PrepareCurves(const std::vector<Tgw_XYLine *> &lines, const std::function<v
 {
     // Every other line for the helper: no line is ever worked on by both threads.
     Queue mine, helpers;
+    const std::vector<bool> rises = XRises(lines);
     for (size_t i = 0; i < lines.size(); ++i)
-        (i % 2 ? helpers : mine).lines.push_back(lines[i]);
+        (i % 2 ? helpers : mine).Add(lines[i], rises[i]);
     std::unique_ptr<HelperThread> helper;
     while (!mine.Done() || !helpers.Done()) {
         const bool both = !helpers.Done();

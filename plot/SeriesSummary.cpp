@@ -4,6 +4,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int BlockShift = TSeriesSummary::BlockShift;
@@ -41,12 +45,55 @@ void ScanPlain(const double *v, std::int64_t n, double &mn, double &mx)
 bool ScanWithNaN(const double *v, std::int64_t n, double &mn, double &mx)
 {
     bool nan = false;
-    for (std::int64_t i = 0; i < n; ++i) {
+    std::int64_t i = 0;
+#if defined(__SSE2__)
+    // minpd/maxpd return their second operand when either is NaN, which is what
+    // std::min(mn, v)/std::max(mx, v) do; two registers each, so that the
+    // comparisons need not wait for each other.
+    __m128d mnA = _mm_set1_pd(mn), mnB = mnA, mxA = _mm_set1_pd(mx), mxB = mxA;
+    __m128d unordered = _mm_setzero_pd();
+    for (; i + 4 <= n; i += 4) {
+        const __m128d a = _mm_loadu_pd(v + i), b = _mm_loadu_pd(v + i + 2);
+        mnA = _mm_min_pd(a, mnA);
+        mxA = _mm_max_pd(a, mxA);
+        mnB = _mm_min_pd(b, mnB);
+        mxB = _mm_max_pd(b, mxB);
+        unordered = _mm_or_pd(unordered, _mm_or_pd(_mm_cmpunord_pd(a, a), _mm_cmpunord_pd(b, b)));
+    }
+    nan = _mm_movemask_pd(unordered) != 0;
+    alignas(16) double lanes[4];
+    _mm_store_pd(lanes, mnA);
+    _mm_store_pd(lanes + 2, mnB);
+    for (double l : lanes)
+        mn = std::min(mn, l);
+    _mm_store_pd(lanes, mxA);
+    _mm_store_pd(lanes + 2, mxB);
+    for (double l : lanes)
+        mx = std::max(mx, l);
+#endif
+    for (; i < n; ++i) {
         nan |= v[i] != v[i];
         mn = std::min(mn, v[i]);
         mx = std::max(mx, v[i]);
     }
     return nan;
+}
+
+// Whether x never decreases from x[from - 1] to x[to - 1] (from >= 1). In
+// pieces without an early exit inside, so that each piece is compared in
+// vector registers; NaN compares false.
+bool NeverFalls(const double *x, std::int64_t from, std::int64_t to)
+{
+    constexpr std::int64_t kPiece = 4096;
+    for (std::int64_t a = from; a < to; a += kPiece) {
+        const std::int64_t b = std::min(to, a + kPiece);
+        bool ok = true;
+        for (std::int64_t i = a; i < b; ++i)
+            ok &= x[i] >= x[i - 1];
+        if (!ok)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -65,7 +112,12 @@ void TSeriesSummary::Rebuild(const double *x, const double *y, int count)
     Append(x, y, count);
 }
 
-void TSeriesSummary::Append(const double *x, const double *y, int count)
+bool TSeriesSummary::NonDecreasing(const double *x, int count)
+{
+    return NeverFalls(x, 1, count);
+}
+
+void TSeriesSummary::Append(const double *x, const double *y, int count, bool xRises)
 {
     if (count <= m_count) {
         if (count < m_count)
@@ -73,8 +125,8 @@ void TSeriesSummary::Append(const double *x, const double *y, int count)
         return;
     }
     // NaN compares false, so a NaN X ends the non-decreasing order.
-    for (int i = std::max(1, m_count); i < count && m_xNonDecreasing; ++i)
-        m_xNonDecreasing = x[i] >= x[i - 1];
+    if (m_xNonDecreasing && !xRises)
+        m_xNonDecreasing = NeverFalls(x, std::max(1, m_count), count);
     const int first = m_count;
     m_count = count;
     UpdateFrom(y, first);

@@ -23,7 +23,11 @@ public:
     void Rebuild(const double *x, const double *y, int count);
     // Takes in the points from Count() to count - 1; the earlier points must be
     // unchanged since the last Rebuild/Append. A smaller count rebuilds.
-    void Append(const double *x, const double *y, int count);
+    // xRises: the caller has found x[0..count) never to decrease (with
+    // NonDecreasing), so that series sharing one X array read it once.
+    void Append(const double *x, const double *y, int count, bool xRises = false);
+    // True when x[i] >= x[i - 1] for every i in 1..count - 1.
+    static bool NonDecreasing(const double *x, int count);
 
     // Number of points summarised; a summary is only used for a series of this size.
     int Count() const { return m_count; }

@@ -58,7 +58,7 @@ const TSeriesSummary *Tgw_XYLine::CurrentSummary()
     return &m_summary;
 }
 
-int Tgw_XYLine::PrepareDrawing(int count)
+int Tgw_XYLine::PrepareDrawing(int count, bool xRises)
 {
     if (m_summaryReset != ResetVersion() || m_summary.Count() > Count()) {
         m_summary.Clear();
@@ -66,7 +66,7 @@ int Tgw_XYLine::PrepareDrawing(int count)
     }
     const int upTo = std::clamp(count, 0, Count());
     if (m_summary.Count() < upTo)
-        m_summary.Append(XValues(), YValues(), upTo);
+        m_summary.Append(XValues(), YValues(), upTo, xRises);
     return m_summary.Count();
 }
 

@@ -39,7 +39,8 @@ public:
     // long series can be made ready ahead of a paint, a piece at a time.
     // Touches this series only: distinct series may be made ready on
     // different threads at once. Returns how many points are ready.
-    int PrepareDrawing(int count);
+    // xRises: X is known never to decrease over all points of the series.
+    int PrepareDrawing(int count, bool xRises = false);
 
 protected:
     void AttrChanged(TPersistent *sender) override;

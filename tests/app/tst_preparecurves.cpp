@@ -1,0 +1,107 @@
+// Curves of one recording made ready on two threads before the paint, with
+// their shared X array looked at once, paint exactly as curves that were not.
+
+#include "PrepareCurves.h"
+#include "Tgw_Axis.h"
+#include "Tgw_LineAttr.h"
+#include "Tgw_XYLine.h"
+#include "Tgw_XYPlot.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPoints = 200000;
+constexpr int kLines = 5;
+
+std::shared_ptr<double[]> Array(int n) { return std::make_shared_for_overwrite<double[]>(size_t(n)); }
+
+struct Data {
+    std::shared_ptr<double[]> sharedX = Array(kPoints);
+    std::shared_ptr<double[]> ownX = Array(kPoints); // rises everywhere
+    std::shared_ptr<double[]> y[kLines];
+    // fallsAt < 0: the shared X rises everywhere; otherwise it jumps back
+    // there, far enough to show in the picture.
+    explicit Data(int fallsAt)
+    {
+        QRandomGenerator rng(11);
+        for (int i = 0; i < kPoints; ++i) {
+            sharedX[i] = (fallsAt >= 0 && i >= fallsAt ? i - kPoints / 3 : i) * 1e-3;
+            ownX[i] = i * 1e-3;
+        }
+        for (auto &a : y) {
+            a = Array(kPoints);
+            double v = 0;
+            for (int i = 0; i < kPoints; ++i)
+                a[i] = v += rng.generateDouble() * 10 - 5;
+        }
+    }
+};
+
+struct Picture {
+    Tgw_XYPlot plot;
+    Tgw_XYLine lines[kLines];
+    // The last line has its own X; the first uses only part of the shared one.
+    Picture(const Data &d)
+    {
+        plot.resize(400, 300);
+        plot.BottomAxis()->SetMinMax(-kPoints * 0.4e-3, kPoints * 1e-3);
+        plot.LeftAxis()->SetMinMax(-3000, 3000);
+        const TColor colours[kLines] = {colors::clLime, colors::clRed, colors::clBlue, colors::clFuchsia,
+                                        colors::clTeal};
+        for (int i = 0; i < kLines; ++i) {
+            const bool own = i == kLines - 1;
+            lines[i].SetPoints(own ? d.ownX : d.sharedX, d.y[i], i == 0 ? kPoints / 2 : kPoints);
+            lines[i].LineAttr()->SetColor(colours[i]);
+            lines[i].SetPlot(&plot);
+        }
+    }
+    QImage Render()
+    {
+        QImage img(plot.size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        plot.render(&img);
+        return img;
+    }
+};
+
+} // namespace
+
+class TestPrepareCurves : public QObject {
+    Q_OBJECT
+private slots:
+    void preparedPaintAsUnprepared_data();
+    void preparedPaintAsUnprepared();
+};
+
+void TestPrepareCurves::preparedPaintAsUnprepared_data()
+{
+    QTest::addColumn<int>("fallsAt");
+    QTest::newRow("shared X rises") << -1;
+    QTest::newRow("shared X falls in the middle") << kPoints / 2 + 7;
+    QTest::newRow("shared X falls beyond the shorter line") << kPoints * 3 / 4;
+    QTest::newRow("shared X falls at its last point") << kPoints - 1;
+}
+
+void TestPrepareCurves::preparedPaintAsUnprepared()
+{
+    QFETCH(int, fallsAt);
+    const Data data(fallsAt);
+    Picture plain(data);
+    Picture prepared(data);
+    std::vector<Tgw_XYLine *> lines;
+    for (Tgw_XYLine &l : prepared.lines)
+        lines.push_back(&l);
+    int betweens = 0;
+    PrepareCurves(lines, [&] { ++betweens; });
+    QVERIFY(betweens > 0);
+    for (Tgw_XYLine &l : prepared.lines)
+        QCOMPARE(l.PrepareDrawing(0), l.Count());
+    QCOMPARE(prepared.Render(), plain.Render());
+}
+
+QTEST_MAIN(TestPrepareCurves)
+#include "tst_preparecurves.moc"
