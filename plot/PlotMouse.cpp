@@ -16,45 +16,53 @@ constexpr int DragThreshold = 3;
 
 bool Horizontal(Tgw_zpDirections dirs) { return dirs == zpdHorizontal || dirs == zpdBoth; }
 bool Vertical(Tgw_zpDirections dirs) { return dirs == zpdVertical || dirs == zpdBoth; }
+
+// What the plot and the application hear of a mouse event: keys and buttons, and the pixel.
+struct TEventAt {
+    TShiftState shift;
+    int x, y;
+};
+
+TEventAt At(const QMouseEvent &event, bool doubleClick = false)
+{
+    const QPoint p = event.position().toPoint();
+    return {MakeShiftState(event.modifiers(), event.buttons(), doubleClick), p.x(), p.y()};
+}
 } // namespace
 
 // --- toolkit events: the plot acts first, then the application hears of it ----------
 
 void Tgw_XYPlot::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
-    const TShiftState shift = MakeShiftState(event->modifiers(), event->buttons());
-    MouseDown(event->button(), shift, p.x(), p.y());
+    const TEventAt e = At(*event);
+    MouseDown(event->button(), e.shift, e.x, e.y);
     if (OnMouseDown)
-        OnMouseDown(this, event->button(), shift, p.x(), p.y());
+        OnMouseDown(this, event->button(), e.shift, e.x, e.y);
 }
 
 void Tgw_XYPlot::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The double-click bit makes the state match no gesture's keys.
-    const QPoint p = event->position().toPoint();
-    const TShiftState shift = MakeShiftState(event->modifiers(), event->buttons(), true);
-    MouseDown(event->button(), shift, p.x(), p.y());
+    const TEventAt e = At(*event, true);
+    MouseDown(event->button(), e.shift, e.x, e.y);
     if (OnMouseDown)
-        OnMouseDown(this, event->button(), shift, p.x(), p.y());
+        OnMouseDown(this, event->button(), e.shift, e.x, e.y);
 }
 
 void Tgw_XYPlot::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
-    const TShiftState shift = MakeShiftState(event->modifiers(), event->buttons());
-    MouseMove(shift, p.x(), p.y());
+    const TEventAt e = At(*event);
+    MouseMove(e.shift, e.x, e.y);
     if (OnMouseMove)
-        OnMouseMove(this, shift, p.x(), p.y());
+        OnMouseMove(this, e.shift, e.x, e.y);
 }
 
 void Tgw_XYPlot::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint p = event->position().toPoint();
-    const TShiftState shift = MakeShiftState(event->modifiers(), event->buttons());
-    MouseUp(event->button(), shift, p.x(), p.y());
+    const TEventAt e = At(*event);
+    MouseUp(event->button(), e.shift, e.x, e.y);
     if (OnMouseUp)
-        OnMouseUp(this, event->button(), shift, p.x(), p.y());
+        OnMouseUp(this, event->button(), e.shift, e.x, e.y);
 }
 
 // --- the gesture ------------------------------------------------------------------------
