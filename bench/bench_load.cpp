@@ -6,6 +6,7 @@
 //   bench_load                 the benchmarks
 //   bench_load --load-once [file]  one load in a fresh process, for /usr/bin/time -v
 
+#include "BenchMain.h"
 #include "BigRecording.h"
 #include "Cp932.h"
 #include "DataFileLoader.h"
@@ -133,7 +134,7 @@ BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repeti
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     TApplication app(argc, argv);
     SetUpApplication(app);
     if (argc > 1 && std::strcmp(argv[1], "--load-once") == 0) {
@@ -144,8 +145,5 @@ int main(int argc, char **argv)
         return 0;
     }
     RegisterLoadTable();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // click that sets B at the last one, timed from the window's mouse-up handler
 // until every readout label is set (the statistics run over the whole channel).
 
+#include "BenchMain.h"
 #include "BigRecording.h"
 #include "TApplication.h"
 #include "TForm1.h"
@@ -53,11 +54,8 @@ BENCHMARK(BM_ClickSetsBAtFarEnd)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     TApplication app(argc, argv);
     SetUpApplication(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -8,6 +8,7 @@
 //   bench_open --open-once [ROWS]    one open in a fresh process, for /usr/bin/time -v
 //   bench_open --open-once PATH
 
+#include "BenchMain.h"
 #include "BigRecording.h"
 #include "TApplication.h"
 #include "TForm1.h"
@@ -232,7 +233,7 @@ bool AllDigits(const char *s)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     TApplication app(argc, argv);
     SetUpApplication(app);
     if (argc > 1 && std::strcmp(argv[1], "--open-once") == 0) {
@@ -247,8 +248,5 @@ int main(int argc, char **argv)
         Open(*form, path);
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

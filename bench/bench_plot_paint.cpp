@@ -1,4 +1,5 @@
 // Repaint cost of the empty plot: everything redrawn versus only the bitmap copied.
+#include "BenchMain.h"
 #include "Tgw_XYPlot.h"
 
 #include <QApplication>
@@ -76,10 +77,7 @@ BENCHMARK(BM_BareImageCopy)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

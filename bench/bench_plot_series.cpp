@@ -1,5 +1,6 @@
 // Drawing the viewer's worst case: 16 series of 1,000,000 points on a
 // 1000 x 600 image, column-reduced and (once, for comparison) segment by segment.
+#include "BenchMain.h"
 #include "SeriesRaster.h"
 #include "TCanvas.h"
 #include "Tgw_Scale.h"
@@ -119,11 +120,8 @@ BENCHMARK(BM_SegmentsFull)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     Data(); // generate outside the timings
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

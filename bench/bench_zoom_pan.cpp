@@ -7,6 +7,7 @@
 //                          layer, 2 bitmap copy to the window
 // The curves share one array of times, as the viewer's channels do.
 
+#include "BenchMain.h"
 #include "TColor.h"
 #include "Tgw_LineAttr.h"
 #include "Tgw_XYLine.h"
@@ -184,10 +185,7 @@ BENCHMARK(BM_PanParts)->ArgsProduct({{1000000, 10000000}, {0, 1, 2}})->Unit(benc
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
