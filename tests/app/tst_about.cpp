@@ -1,8 +1,8 @@
 // The about box and the version table it reads.
 
 #include "Dialogs.h"
+#include "FormFixture.h"
 #include "QmvError.h"
-#include "TApplication.h"
 #include "TForm1.h"
 #include "TForm2.h"
 #include "VersionInfo.h"
@@ -11,28 +11,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
 
-namespace {
+using namespace formfixture;
 
-// Runs `check` on the next modal window once it is up.
-void OnModal(std::function<void(QWidget *)> check)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, check] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            check(w);
-        }
-    });
-    timer->start();
-}
+namespace {
 
 const QString kJa = QStringLiteral("\\StringFileInfo\\041104B0\\");
 
@@ -80,8 +66,7 @@ void TestAbout::init()
 {
     errors_.clear();
     dialogs::SetMessageHook([this](dialogs::Kind, const QString &t) { errors_ << t; });
-    form_ = std::make_unique<TForm1>();
-    form_->show();
+    form_ = ShowForm();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
@@ -89,7 +74,7 @@ void TestAbout::cleanup()
 {
     form_.reset();
     SetProgramVersionResource(&BuiltVersionResource());
-    dialogs::SetMessageHook(nullptr);
+    ClearDialogHooks();
 }
 
 void TestAbout::versionKeys()
@@ -250,11 +235,7 @@ void TestAbout::brokenVersionTableIsReported()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    SetUpApplication(app);
-    TestAbout t;
-    return QTest::qExec(&t, argc, argv);
+    return RunWithApplication<TestAbout>(argc, argv);
 }
 
 #include "tst_about.moc"

@@ -1,6 +1,6 @@
 #include "Dialogs.h"
+#include "FormFixture.h"
 #include "GridModel.h"
-#include "TApplication.h"
 #include "TForm1.h"
 #include "TStatusBar.h"
 #include "Tgw_ImageMarker.h"
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMimeData>
 #include <QStyleOptionViewItem>
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,6 +25,7 @@
 
 #include <memory>
 
+using namespace formfixture;
 using testfiles::Bytes;
 using testfiles::Recording;
 
@@ -95,19 +95,7 @@ private:
     {
         return testfiles::Write(QDir(dir_->path()), name, Bytes(lines));
     }
-    void Drop(const QStringList &paths)
-    {
-        QMimeData mime;
-        QList<QUrl> urls;
-        for (const QString &p : paths)
-            urls << QUrl::fromLocalFile(p);
-        mime.setUrls(urls);
-        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form_.get(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form_.get(), &drop);
-    }
+    void Drop(const QStringList &paths) { QVERIFY(SendDrop(form_.get(), paths)); }
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<TForm1> form_;
@@ -117,23 +105,16 @@ private:
 
 void TestForm1::init()
 {
-    messages_.clear();
-    errors_.clear();
-    dialogs::SetMessageHook([this](dialogs::Kind k, const QString &t) {
-        (k == dialogs::Kind::Error ? errors_ : messages_) << t;
-    });
+    CatchMessages(messages_, errors_);
     dir_ = std::make_unique<QTemporaryDir>();
-    form_ = std::make_unique<TForm1>();
-    form_->ProgramDir = dir_->path();
-    form_->show();
+    form_ = ShowForm(dir_->path());
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
 void TestForm1::cleanup()
 {
     form_.reset();
-    dialogs::SetMessageHook(nullptr);
-    dialogs::SetFileDialogHook(nullptr);
+    ClearDialogHooks();
 }
 
 void TestForm1::startsEmpty()
@@ -706,11 +687,7 @@ void TestForm1::nonNumericCellStopsRebuild()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    SetUpApplication(app);
-    TestForm1 t;
-    return QTest::qExec(&t, argc, argv);
+    return RunWithApplication<TestForm1>(argc, argv);
 }
 
 #include "tst_form1.moc"

@@ -2,8 +2,8 @@
 // meanwhile; driven through the real main window.
 
 #include "Dialogs.h"
+#include "FormFixture.h"
 #include "LoadProgress.h"
-#include "TApplication.h"
 #include "TForm1.h"
 #include "TStatusBar.h"
 #include "Tgw_XYLine.h"
@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QListWidget>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -21,6 +20,7 @@
 
 #include <memory>
 
+using namespace formfixture;
 using testfiles::Bytes;
 using testfiles::Recording;
 
@@ -46,18 +46,7 @@ private:
         return testfiles::Write(QDir(dir_->path()), name, Bytes(lines));
     }
     // A drop as the window system delivers it; whether the window took it.
-    bool Drop(const QString &path)
-    {
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(path)});
-        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form_.get(), &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form_.get(), &drop);
-        return true;
-    }
+    bool Drop(const QString &path) { return SendDrop(form_.get(), {path}); }
     // Every turn of the event loop the open allows runs `onTurn` with its number.
     void Slow(std::function<void(int)> onTurn)
     {
@@ -102,23 +91,16 @@ private:
 
 void TestOpenProgress::init()
 {
-    messages_.clear();
-    errors_.clear();
-    dialogs::SetMessageHook([this](dialogs::Kind k, const QString &t) {
-        (k == dialogs::Kind::Error ? errors_ : messages_) << t;
-    });
+    CatchMessages(messages_, errors_);
     dir_ = std::make_unique<QTemporaryDir>();
-    form_ = std::make_unique<TForm1>();
-    form_->ProgramDir = dir_->path();
-    form_->show();
+    form_ = ShowForm(dir_->path());
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
 void TestOpenProgress::cleanup()
 {
     form_.reset();
-    dialogs::SetMessageHook(nullptr);
-    dialogs::SetFileDialogHook(nullptr);
+    ClearDialogHooks();
 }
 
 void TestOpenProgress::cancelLeavesConsistentWindow_data()
@@ -326,11 +308,7 @@ void TestOpenProgress::shortOpenShowsNoBar()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    SetUpApplication(app);
-    TestOpenProgress t;
-    return QTest::qExec(&t, argc, argv);
+    return RunWithApplication<TestOpenProgress>(argc, argv);
 }
 
 #include "tst_openprogress.moc"

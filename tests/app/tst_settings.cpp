@@ -1,7 +1,7 @@
 // The page "波形表示設定" and the settings files, through the real window.
 
 #include "Dialogs.h"
-#include "TApplication.h"
+#include "FormFixture.h"
 #include "TColorRefBtn.h"
 #include "TForm1.h"
 #include "QmvError.h"
@@ -20,15 +20,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
+using namespace formfixture;
 using testfiles::Recording;
 
 namespace {
@@ -38,21 +36,6 @@ const QString kBadMultiplier = QStringLiteral(
 
 const QList<TColor> kDesignColours = {65280, 255, 16711680, 65535, 8421504, 181, 16776960, 2391401,
                                       8421376, 4227327, 16711935, 16777215, 2173040, 7732479, 32768, 3851672};
-
-// Runs `check` on the next modal window once it is up; the test goes on after it closes.
-void OnModal(std::function<void(QWidget *)> check)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, check] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            check(w);
-        }
-    });
-    timer->start();
-}
 
 QByteArray ReadAll(const QString &path)
 {
@@ -140,16 +123,8 @@ private:
             return colour;
         });
     }
-    void Drop(const QString &path)
-    {
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(path)});
-        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form_.get(), &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form_.get(), &drop); // through the top-level error handler
-    }
+    // Through the top-level error handler, as a user's drop.
+    void Drop(const QString &path) { QVERIFY(SendDrop(form_.get(), {path})); }
     void SaveTo(const QString &path)
     {
         dialogs::SetFileDialogHook([path](QFileDialog &) { return std::optional<QString>(path); });
@@ -173,18 +148,14 @@ void TestSettings::init()
         (k == dialogs::Kind::Error ? errors_ : k == dialogs::Kind::ErrorBox ? boxes_ : messages_) << t;
     });
     dir_ = std::make_unique<QTemporaryDir>();
-    form_ = std::make_unique<TForm1>();
-    form_->ProgramDir = dir_->path();
-    form_->show();
+    form_ = ShowForm(dir_->path());
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
 void TestSettings::cleanup()
 {
     form_.reset();
-    dialogs::SetMessageHook(nullptr);
-    dialogs::SetFileDialogHook(nullptr);
-    dialogs::SetColorDialogHook(nullptr);
+    ClearDialogHooks();
 }
 
 // ---------------------------------------------------------------------------
@@ -680,11 +651,7 @@ void TestSettings::damagedOrForeignFile()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    SetUpApplication(app);
-    TestSettings t;
-    return QTest::qExec(&t, argc, argv);
+    return RunWithApplication<TestSettings>(argc, argv);
 }
 
 #include "tst_settings.moc"
