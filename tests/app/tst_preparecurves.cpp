@@ -1,11 +1,9 @@
 // Curves of one recording made ready on two threads before the paint, with
 // their shared X array looked at once, paint exactly as curves that were not.
 
+#include "CurvesPicture.h"
 #include "PrepareCurves.h"
-#include "Tgw_Axis.h"
-#include "Tgw_LineAttr.h"
 #include "Tgw_XYLine.h"
-#include "Tgw_XYPlot.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -41,30 +39,14 @@ struct Data {
     }
 };
 
-struct Picture {
-    Tgw_XYPlot plot;
-    Tgw_XYLine lines[kLines];
-    // The last line has its own X; the first uses only part of the shared one.
-    Picture(const Data &d)
+// The last line has its own X; the first uses only part of the shared one.
+struct Picture : CurvesPicture<kLines> {
+    explicit Picture(const Data &d)
+        : CurvesPicture(-kPoints * 0.4e-3, kPoints * 1e-3, -3000, 3000, [&d](int i, Tgw_XYLine &line) {
+              const bool own = i == kLines - 1;
+              line.SetPoints(own ? d.ownX : d.sharedX, d.y[i], i == 0 ? kPoints / 2 : kPoints);
+          })
     {
-        plot.resize(400, 300);
-        plot.BottomAxis()->SetMinMax(-kPoints * 0.4e-3, kPoints * 1e-3);
-        plot.LeftAxis()->SetMinMax(-3000, 3000);
-        const TColor colours[kLines] = {colors::clLime, colors::clRed, colors::clBlue, colors::clFuchsia,
-                                        colors::clTeal};
-        for (int i = 0; i < kLines; ++i) {
-            const bool own = i == kLines - 1;
-            lines[i].SetPoints(own ? d.ownX : d.sharedX, d.y[i], i == 0 ? kPoints / 2 : kPoints);
-            lines[i].LineAttr()->SetColor(colours[i]);
-            lines[i].SetPlot(&plot);
-        }
-    }
-    QImage Render()
-    {
-        QImage img(plot.size(), QImage::Format_RGB32);
-        img.fill(Qt::white);
-        plot.render(&img);
-        return img;
     }
 };
 

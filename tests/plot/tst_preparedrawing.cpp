@@ -1,10 +1,8 @@
 // A line made ready for drawing ahead of the paint, in pieces and on other
 // threads, paints exactly as one that was not.
 
-#include "Tgw_Axis.h"
-#include "Tgw_LineAttr.h"
+#include "CurvesPicture.h"
 #include "Tgw_XYLine.h"
-#include "Tgw_XYPlot.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -35,27 +33,11 @@ struct Curves {
     }
 };
 
-struct Picture {
-    Tgw_XYPlot plot;
-    Tgw_XYLine lines[2];
+struct Picture : CurvesPicture<2> {
     explicit Picture(const Curves &c)
+        : CurvesPicture(0, kPoints * 1e-3, -2000, 2000,
+                        [&c](int i, Tgw_XYLine &line) { line.SetPoints(c.x, c.y[i], kPoints); })
     {
-        plot.resize(400, 300);
-        plot.BottomAxis()->SetMinMax(0, kPoints * 1e-3);
-        plot.LeftAxis()->SetMinMax(-2000, 2000);
-        const TColor colours[2] = {colors::clLime, colors::clRed};
-        for (int i = 0; i < 2; ++i) {
-            lines[i].SetPoints(c.x, c.y[i], kPoints);
-            lines[i].LineAttr()->SetColor(colours[i]);
-            lines[i].SetPlot(&plot);
-        }
-    }
-    QImage Render()
-    {
-        QImage img(plot.size(), QImage::Format_RGB32);
-        img.fill(Qt::white);
-        plot.render(&img);
-        return img;
     }
 };
 
