@@ -36,6 +36,15 @@ private:
     int rows_, cols_;
 };
 
+// The grid over `model`, shown at `size`; whether it came up on screen.
+bool ShowGrid(TStringGrid &g, QAbstractItemModel &model, QSize size)
+{
+    g.setModel(&model);
+    g.resize(size);
+    g.show();
+    return QTest::qWaitForWindowExposed(&g);
+}
+
 } // namespace
 
 class TestStringGrid : public QObject {
@@ -53,10 +62,7 @@ void TestStringGrid::cellsAndHeadersInPlace()
 {
     Table t(50, 5);
     TStringGrid g;
-    g.setModel(&t);
-    g.resize(300, 200);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(ShowGrid(g, t, QSize(300, 200)));
     QCOMPARE(g.RowCount(), 51);
     QCOMPARE(g.ColCount(), 6);
     // 16-pixel rows and 64-pixel columns, each followed by its grid line.
@@ -97,10 +103,7 @@ void TestStringGrid::rangeSelection()
 {
     Table t(100, 8);
     TStringGrid g;
-    g.setModel(&t);
-    g.resize(400, 300);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(ShowGrid(g, t, QSize(400, 300)));
     QWidget *vp = g.viewport();
     QTest::mousePress(vp, Qt::LeftButton, {}, g.CellRect(2, 2).center());
     QTest::mouseMove(vp, g.CellRect(4, 5).center());
@@ -129,10 +132,7 @@ void TestStringGrid::keysMoveAndExtend()
 {
     Table t(1000, 8);
     TStringGrid g;
-    g.setModel(&t);
-    g.resize(400, 300);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(ShowGrid(g, t, QSize(400, 300)));
     g.SetCurrent(2, 2);
     QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyClick(&g, Qt::Key_Right, Qt::ShiftModifier);
@@ -153,10 +153,7 @@ void TestStringGrid::resetKeepsSelectionInside()
 {
     Table t(500, 4);
     TStringGrid g;
-    g.setModel(&t);
-    g.resize(300, 200);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(ShowGrid(g, t, QSize(300, 200)));
     g.SetCurrent(4, 400);
     t.Resize(10);
     QCOMPARE(g.Current(), QPoint(4, 10));
@@ -168,10 +165,7 @@ void TestStringGrid::selectedCellsAreHighlighted()
 {
     Table t(20, 4);
     TStringGrid g;
-    g.setModel(&t);
-    g.resize(400, 300);
-    g.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QVERIFY(ShowGrid(g, t, QSize(400, 300)));
     g.SetCurrent(1, 1);
     g.SetCurrent(2, 3, true);
     QImage img(g.viewport()->size(), QImage::Format_RGB32);
