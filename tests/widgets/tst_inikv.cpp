@@ -77,6 +77,10 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     QString Path(const QString &name) const { return dir_->filePath(name); }
+    QString Write(const QString &name, const QByteArray &bytes) const
+    {
+        return testfiles::Write(QDir(dir_->path()), name, bytes);
+    }
 };
 
 void TestIniKv::init()
@@ -257,10 +261,8 @@ void TestIniKv::readInteger()
     QFETCH(QString, text);
     QFETCH(qint32, value);
     QFETCH(QString, error);
-    const QString path = testfiles::Write(QDir(dir_->path()), "r.qmv",
-                                          testfiles::Bytes({"[Line1]", "LineColor=" + text}));
     TIniKv ini;
-    ini.SetFileName(path);
+    ini.SetFileName(Write("r.qmv", testfiles::Bytes({"[Line1]", "LineColor=" + text})));
     if (error.isEmpty()) {
         QCOMPARE(ini.ReadInteger("Line1", "LineColor", 65280), value);
     } else {
@@ -291,10 +293,8 @@ void TestIniKv::readBool()
     QFETCH(QString, text);
     QFETCH(bool, def);
     QFETCH(bool, value);
-    const QString path = testfiles::Write(QDir(dir_->path()), "b.qmv",
-                                          testfiles::Bytes({"[Line1]", "visible=" + text}));
     TIniKv ini;
-    ini.SetFileName(path);
+    ini.SetFileName(Write("b.qmv", testfiles::Bytes({"[Line1]", "visible=" + text})));
     QCOMPARE(ini.ReadBool("Line1", "visible", def), value);
 }
 
@@ -327,11 +327,8 @@ void TestIniKv::floatRoundTrip()
 
 void TestIniKv::readFloatErrors()
 {
-    const QString path = testfiles::Write(
-        QDir(dir_->path()), "e.qmv",
-        testfiles::Bytes({"[L]", "bad=1,5", "word=abc", "blanks = 2.5 ", "empty="}));
     TIniKv ini;
-    ini.SetFileName(path);
+    ini.SetFileName(Write("e.qmv", testfiles::Bytes({"[L]", "bad=1,5", "word=abc", "blanks = 2.5 ", "empty="})));
     QCOMPARE(ErrorOf([&] { ini.ReadFloat("L", "bad", 1); }), QStringLiteral("'1,5' は浮動小数点数ではありません"));
     QCOMPARE(ErrorOf([&] { ini.ReadFloat("L", "word", 1); }), QStringLiteral("'abc' は浮動小数点数ではありません"));
     QCOMPARE(ErrorOf([&] { ini.ReadFloat("L", "empty", 1); }), QStringLiteral("'' は浮動小数点数ではありません"));
@@ -369,7 +366,7 @@ void TestIniKv::saveKeepsEverythingElse()
         "\r\n"
         "[Line2]\r\n"
         "FPower=3\r\n"));
-    const QString path = testfiles::Write(QDir(dir_->path()), "keep.qmv", before);
+    const QString path = Write("keep.qmv", before);
 
     TIniKv ini;
     ini.SetFileName(path);
@@ -403,8 +400,7 @@ void TestIniKv::saveKeepsEverythingElse()
 
 void TestIniKv::namesIgnoreCase()
 {
-    const QString path = testfiles::Write(QDir(dir_->path()), "case.qmv",
-                                          "[LINE1]\nlINEcOLOR=0x000000FF\n");
+    const QString path = Write("case.qmv", "[LINE1]\nlINEcOLOR=0x000000FF\n");
     TIniKv ini;
     ini.SetFileName(path);
     QCOMPARE(ini.ReadInteger("line1", "LineColor", 0), 255);
@@ -506,7 +502,7 @@ void TestIniKv::unstorableTextIsRefused()
     QFETCH(QString, key);
     QFETCH(QString, value);
     const QByteArray before("[S]\r\nk=0\r\n");
-    const QString path = testfiles::Write(QDir(dir_->path()), "u.qmv", before);
+    const QString path = Write("u.qmv", before);
     TIniKv ini;
     ini.SetFileName(path);
     QCOMPARE(ErrorOf([&] { ini.WriteString(section, key, value); }), path + " に書き込めません");
@@ -558,7 +554,7 @@ void TestIniKv::readOnlyFolder()
     if (::geteuid() == 0)
         QSKIP("root may write into a read-only folder");
     const QByteArray before("[Line1]\r\nvisible=1\r\n");
-    const QString path = testfiles::Write(QDir(dir_->path()), "ro.qmv", before);
+    const QString path = Write("ro.qmv", before);
     QVERIFY(QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     TIniKv ini;
     ini.SetFileName(path);
