@@ -1,5 +1,5 @@
 #include "Dialogs.h"
-#include "TApplication.h"
+#include "FormFixture.h"
 #include "TForm1.h"
 #include "TSciLabel.h"
 #include "TStatusBar.h"
@@ -95,9 +95,7 @@ void TestIntervalPage::init()
     errors_.clear();
     dialogs::SetMessageHook([this](dialogs::Kind, const QString &t) { errors_ << t; });
     dir_ = std::make_unique<QTemporaryDir>();
-    form_ = std::make_unique<TForm1>();
-    form_->ProgramDir = dir_->path();
-    form_->show();
+    form_ = formfixture::ShowForm(dir_->path());
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
@@ -357,11 +355,7 @@ void TestIntervalPage::zoomAndPanLeaveMarkersWorking()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication app(argc, argv);
-    SetUpApplication(app);
-    TestIntervalPage t;
-    return QTest::qExec(&t, argc, argv);
+    return formfixture::RunWithApplication<TestIntervalPage>(argc, argv);
 }
 
 #include "tst_intervalpage.moc"
