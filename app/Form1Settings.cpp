@@ -78,6 +78,9 @@ void TForm1::ColorRefBtn1Click()
 
 void TForm1::Button2Click()
 {
+    // An open or a rebuild is working on the curves.
+    if (work_ != Work::None)
+        return;
     const int n = TabSheet3->property("Tag").toInt();
     Tgw_XYLine *line = FindSeries(n);
     if (!line)

@@ -52,6 +52,8 @@ void TForm1::Save1Click()
 
 void TForm1::O1Click()
 {
+    if (work_ != Work::None)
+        return;
     // The dialog of the data-file command, configured here for settings files.
     QFileDialog &dlg = *OpenDialog1;
     dialogs::SetFilter(dlg, kSettingsFilter);
@@ -65,6 +67,9 @@ void TForm1::O1Click()
 
 void TForm1::LoadSettingsFile(const QString &path)
 {
+    // Settings read during an open would miss the curves it rebuilds.
+    if (work_ != Work::None)
+        return;
     sIni->SetFileName(path);
     // A value that cannot be read ends the load: what was read before it stays.
     for (int n = 1; n <= kChannelCount; ++n) {

@@ -11,6 +11,7 @@
 #include "TestFiles.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,6 +35,8 @@ private slots:
     void cancelLeavesConsistentWindow();
     void rebuildCannotBeCancelled();
     void secondOpenIsRefused();
+    void settingsWaitForTheOpen_data();
+    void settingsWaitForTheOpen();
     void inputWaitsWhileTheBarShows();
     void clicksBeforeTheBarAreDropped();
     void closingCancelsThenCloses();
@@ -205,6 +208,59 @@ void TestOpenProgress::secondOpenIsRefused()
     QCOMPARE(dialogs, 1);
     QCOMPARE(f.DataFileName, second);
     VerifyConsistent(2);
+}
+
+void TestOpenProgress::settingsWaitForTheOpen_data()
+{
+    QTest::addColumn<bool>("whileRebuilding");
+    QTest::newRow("while reading") << false;
+    QTest::newRow("while building the curves") << true;
+}
+
+void TestOpenProgress::settingsWaitForTheOpen()
+{
+    // Settings taken in the middle of an open would not reach the curves it builds.
+    QFETCH(bool, whileRebuilding);
+    TForm1 &f = *form_;
+    const QString path = Write(QStringLiteral("long.PRN"), Recording(3, 3000));
+    const QString settings = testfiles::Write(QDir(dir_->path()), QStringLiteral("x2.qmv"),
+                                              QByteArray("[Line1]\r\nFPower=2\r\nvisible=0\r\n"
+                                                         "[Line2]\r\nFPower=3\r\n"));
+    int dialogs = 0;
+    dialogs::SetFileDialogHook([&](QFileDialog &) -> std::optional<QString> {
+        ++dialogs;
+        return settings;
+    });
+    bool tried = false;
+    Slow([&](int n) {
+        const bool rebuilding = f.Grid().RowCount() == 3001 && !f.LoadProgress1->CancelButton()->isEnabled();
+        if (tried || rebuilding != whileRebuilding || n < 2)
+            return;
+        tried = true;
+        f.LoadSettingsFile(settings);
+        f.O1->trigger();
+        f.DropFiles({settings});
+        f.Edit1->setText(QStringLiteral("5"));
+        f.Button2Click();
+    });
+    QVERIFY(Drop(path));
+    QVERIFY(tried);
+    QCOMPARE(dialogs, 0);
+    QVERIFY2(errors_.isEmpty() && messages_.isEmpty(), qPrintable((errors_ + messages_).join('\n')));
+    for (int n = 1; n <= 3; ++n) {
+        QCOMPARE(f.ChannelTable[size_t(n)].FPower, 1.0);
+        QVERIFY(f.ChannelTable[size_t(n)].Visible);
+    }
+    QVERIFY(f.StatusBar1->Panels(2).Text.isEmpty());
+    VerifyConsistent(3);
+    // Afterwards the settings are taken as usual.
+    f.LoadProgress1->OnTurn = nullptr;
+    f.LoadSettingsFile(settings);
+    QCOMPARE(f.ChannelTable[1].FPower, 2.0);
+    double v = 0;
+    QVERIFY(f.Grid().CellNumber(2, 1, v));
+    QCOMPARE(f.FindSeries(2)->YValues()[0], v * 3);
+    QVERIFY(!f.FindSeries(1)->Active());
 }
 
 void TestOpenProgress::inputWaitsWhileTheBarShows()
