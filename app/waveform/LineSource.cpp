@@ -11,14 +11,22 @@ LineSource::LineSource(QIODevice &in, qint64 blockSize)
 {
 }
 
+void LineSource::Fit(Block &b, size_t keep) const
+{
+    // Room for a block and the unfinished line in front of it, with some to
+    // spare: growing a buffer copies it, and the next block's line may be longer.
+    const size_t need = keep + size_t(block_);
+    if (b.buf.size() < need)
+        b.buf.resize(std::max(need + size_t(block_) / 16, b.buf.size() * 2));
+}
+
 void LineSource::Fill(Block &b, size_t keep)
 {
     b.filled = keep;
     b.got = 0;
     // Always the same amount: blocks read ahead end where blocks read in turn would.
     const size_t want = size_t(block_);
-    if (b.buf.size() < keep + want)
-        b.buf.resize(std::max(keep + want, b.buf.size() * 2));
+    Fit(b, keep);
     const qint64 got = in_.read(b.buf.data() + keep, qint64(want));
     if (got < 0) {
         b.failed = true;
@@ -83,8 +91,7 @@ void LineSource::ReadAhead()
     // The next block starts with the unfinished line after the whole ones.
     const size_t keep = cur_.filled - cur_.complete;
     ahead_.eof = ahead_.failed = false;
-    if (ahead_.buf.size() < keep)
-        ahead_.buf.resize(keep);
+    Fit(ahead_, keep);
     if (keep > 0)
         std::memcpy(ahead_.buf.data(), cur_.buf.data() + cur_.complete, keep);
     Fill(ahead_, keep);

@@ -50,6 +50,8 @@ private:
         bool failed = false;
         QString error;
     };
+    // Makes b hold `keep` bytes and a block behind them.
+    void Fit(Block &b, size_t keep) const;
     // Reads behind the `keep` bytes at the front of b.
     void Fill(Block &b, size_t keep);
     bool Refill();
