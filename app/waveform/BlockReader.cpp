@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <climits>
-#include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,11 +25,6 @@ const char *LineStartFrom(const char *from, const char *end)
             return (q + 1 < end && q[1] == '\n') ? q + 2 : q + 1;
     }
     return end;
-}
-
-double Seconds(std::chrono::steady_clock::time_point from)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
 } // namespace
@@ -69,17 +63,6 @@ BlockReader::BlockReader(GridStore &grid, qint64 minParallelBytes)
 
 BlockReader::~BlockReader() = default;
 
-// Seconds per byte of the block: reading the first share, counting its lines,
-// reading the rest, and what else the helper did. Both threads should end
-// together: share * read = share * count + (1 - share) * rest + extra.
-void BlockReader::Balance(double read, double count, double rest, double extra)
-{
-    if (!(read > 0) || !(rest > 0))
-        return;
-    const double ideal = (rest + extra) / (read - count + rest);
-    share_ = std::clamp(0.5 * share_ + 0.5 * ideal, 0.2, 0.9);
-}
-
 const char *BlockReader::ReadOnOne(const char *p, const char *end, int rows, const std::function<bool(double)> &tick,
                                    End &how, const char *blockBegin, double blockBytes)
 {
@@ -92,6 +75,42 @@ const char *BlockReader::ReadOnOne(const char *p, const char *end, int rows, con
     return q;
 }
 
+namespace {
+
+// Slices of a block that the two threads take in turn: this thread from the
+// front, the helper from the back, until they meet. Small enough that neither
+// waits long for the other's last one.
+constexpr int kSlices = 32;
+
+class SliceClaims {
+public:
+    explicit SliceClaims(int count) : back_(count) {}
+    // -1 once every slice is taken.
+    int FromFront()
+    {
+        std::lock_guard lock(m_);
+        return front_ < back_ ? front_++ : -1;
+    }
+    int FromBack()
+    {
+        std::lock_guard lock(m_);
+        return front_ < back_ ? --back_ : -1;
+    }
+    // Nothing more is taken from either end.
+    void Close()
+    {
+        std::lock_guard lock(m_);
+        back_ = front_;
+    }
+
+private:
+    std::mutex m_;
+    int front_ = 0;
+    int back_;
+};
+
+} // namespace
+
 const char *BlockReader::Read(const char *p, const char *end, int rows, const std::function<bool(double)> &tick,
                               End &how, const std::function<void()> &alsoOnHelper)
 {
@@ -99,32 +118,42 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
     const double bytes = double(std::max<qint64>(end - p, 1));
     const int first = grid_.NextRow();
     const bool big = minParallel_ >= 0 && end - p >= std::max<qint64>(minParallel_, 2) && rows - first > 1;
-    const char *mid = big ? LineStartFrom(p + qint64(double(end - p) * share_), end) : end;
-    if (mid <= p || mid >= end)
+    // Slices start at line starts; empty ones are left out.
+    std::vector<const char *> cuts{p};
+    if (big)
+        for (int i = 1; i < kSlices; ++i)
+            if (const char *c = LineStartFrom(p + qint64(double(end - p) * i / kSlices), end); c > cuts.back() && c < end)
+                cuts.push_back(c);
+    cuts.push_back(end);
+    const int n = int(cuts.size()) - 1;
+    if (n < 2)
         return ReadOnOne(p, end, rows, tick, how, p, bytes);
 
     if (!helper_)
         helper_ = std::make_unique<HelperThread>();
-    GridStore::RowWriter a(grid_);
-    GridStore::RowWriter b(grid_);
+    std::vector<std::unique_ptr<GridStore::RowWriter>> writers;
+    for (int i = 0; i < n; ++i)
+        writers.push_back(std::make_unique<GridStore::RowWriter>(grid_));
+    std::vector<const char *> stops(size_t(n), nullptr); // where each slice's reading ended; null: not read
+    SliceClaims claims(n);
     std::atomic<bool> stop{false};
-    long long secondFirst = LLONG_MAX;
-    const char *secondEnd = mid;
-    double countTime = 0, secondTime = 0, extraTime = 0;
     helper_->Start([&] {
-        const auto start = std::chrono::steady_clock::now();
-        secondFirst = first + CountLineEnds(p, mid);
-        countTime = Seconds(start);
-        if (secondFirst < rows)
-            secondEnd = b.ReadRows(int(secondFirst), rows, mid, end, &stop);
-        secondTime = Seconds(start) - countTime;
-        if (!stop) {
-            // The rows of the next block, about as many as this one's.
-            const int next = std::max(b.EndRow(), int(std::min<long long>(secondFirst, rows)));
-            grid_.PrepareRows(next, (next - first) * 5 / 4);
-            if (alsoOnHelper)
-                alsoOnHelper();
-            extraTime = Seconds(start) - countTime - secondTime;
+        // The first row of every slice, from the line ends before it.
+        std::vector<long long> firstRow(size_t(n) + 1);
+        firstRow[0] = first;
+        for (int i = 0; i < n; ++i)
+            firstRow[size_t(i) + 1] = firstRow[size_t(i)] + CountLineEnds(cuts[size_t(i)], cuts[size_t(i) + 1]);
+        // The next block's rows, about as many as this one's; and what else the
+        // caller has for this thread. Meanwhile the other thread reads slices.
+        const long long after = std::min<long long>(firstRow[size_t(n)], rows);
+        grid_.PrepareRows(int(after), int((after - first) * 5 / 4));
+        if (alsoOnHelper)
+            alsoOnHelper();
+        for (int i; !stop.load(std::memory_order_relaxed) && (i = claims.FromBack()) >= 0;) {
+            if (firstRow[size_t(i)] >= rows)
+                continue; // beyond the rows to fill
+            stops[size_t(i)] = writers[size_t(i)]->ReadRows(int(firstRow[size_t(i)]), rows, cuts[size_t(i)],
+                                                           cuts[size_t(i) + 1], &stop);
         }
     });
     // The helper uses what lives here: it is waited for however this ends.
@@ -148,28 +177,36 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
             }
         }
     } join{*helper_, stop};
-    // Both halves move on at about the same pace.
-    const double firstBytes = double(mid - p);
-    const auto firstStart = std::chrono::steady_clock::now();
-    const char *firstEnd = a.ReadRows(first, rows, p, mid, nullptr, [&](const char *at) {
-        return !tick || tick(double(at - p) / firstBytes);
-    });
-    const double firstTime = Seconds(firstStart);
-    if (a.Failed() || a.Stopped())
-        stop = true; // the second half comes after a row the load stops at
-    join.Wait();
-    grid_.Commit(a);
-    if (a.Failed() || a.Stopped()) {
-        how = a.Failed() ? End::Failed : End::Stopped;
-        return firstEnd;
+    // This thread: slices from the front, each starting at the row the one before ended at.
+    int row = first;
+    for (int i; (i = claims.FromFront()) >= 0;) {
+        GridStore::RowWriter &w = *writers[size_t(i)];
+        stops[size_t(i)] = w.ReadRows(row, rows, cuts[size_t(i)], cuts[size_t(i) + 1], nullptr, [&](const char *at) {
+            return !tick || tick(double(at - p) / bytes);
+        });
+        if (w.Failed() || w.Stopped() || stops[size_t(i)] != cuts[size_t(i) + 1] || w.EndRow() >= rows) {
+            // What lies behind is not wanted.
+            stop = true;
+            claims.Close();
+            break;
+        }
+        row = w.EndRow();
     }
-    if (a.EndRow() >= rows)
-        return firstEnd;
-    if (firstEnd != mid || a.EndRow() != secondFirst) // not expected; read the rest the plain way
-        return ReadOnOne(firstEnd, end, rows, tick, how, p, bytes);
-    grid_.Commit(b);
-    how = b.Failed() ? End::Failed : b.Stopped() ? End::Stopped : End::Read;
-    if (how == End::Read && secondEnd == end)
-        Balance(firstTime / firstBytes, countTime / firstBytes, secondTime / double(end - mid), extraTime / bytes);
-    return secondEnd;
+    join.Wait();
+    // In order, as far as the slices join up.
+    for (int i = 0; i < n; ++i) {
+        GridStore::RowWriter &w = *writers[size_t(i)];
+        if (!stops[size_t(i)] || w.FirstRow() != grid_.NextRow())
+            return ReadOnOne(cuts[size_t(i)], end, rows, tick, how, p, bytes); // not expected; the plain way
+        grid_.Commit(w);
+        if (w.Failed() || w.Stopped()) {
+            how = w.Failed() ? End::Failed : End::Stopped;
+            return stops[size_t(i)];
+        }
+        if (grid_.NextRow() >= rows)
+            return stops[size_t(i)];
+        if (stops[size_t(i)] != cuts[size_t(i) + 1]) // not expected; the plain way
+            return ReadOnOne(stops[size_t(i)], end, rows, tick, how, p, bytes);
+    }
+    return end;
 }

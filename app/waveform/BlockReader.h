@@ -9,10 +9,12 @@ class GridStore;
 class HelperThread;
 
 // Reads the data lines of one block into the grid's next rows: on two threads
-// when the block is big enough, the second starting at a line end near the
-// middle with its first row found by counting the line ends before it. The
-// rows, cells, numbers and the row a failure stops at are those of reading the
-// block line by line on one thread.
+// when the block is big enough. The block is cut into slices at line ends;
+// this thread reads them from the front, each from where the one before
+// ended, and the helper from the back, with each slice's first row found by
+// counting the line ends before it, until the two meet. The rows, cells,
+// numbers and the row a failure stops at are those of reading the block line
+// by line on one thread.
 class BlockReader {
 public:
     enum class End {
@@ -29,8 +31,8 @@ public:
     // them. tick(share) is called on this thread every few thousand rows with
     // the share of the block read so far; returning false stops the reading.
     // When the block is read on two threads, `alsoOnHelper` runs on the second
-    // after its share (reading the next block, say). Returns where the next
-    // line starts.
+    // before it takes slices (reading the next block, say). Returns where the
+    // next line starts.
     const char *Read(const char *p, const char *end, int rows, const std::function<bool(double)> &tick, End &how,
                      const std::function<void()> &alsoOnHelper = {});
 
@@ -38,11 +40,8 @@ private:
     const char *ReadOnOne(const char *p, const char *end, int rows, const std::function<bool(double)> &tick,
                           End &how, const char *blockBegin, double blockBytes);
 
-    void Balance(double read, double count, double rest, double extra);
-
     GridStore &grid_;
     qint64 minParallel_;
-    double share_ = 0.53; // of a block, for this thread
     std::unique_ptr<HelperThread> helper_;
 };
 
