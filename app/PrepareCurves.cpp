@@ -57,7 +57,8 @@ std::vector<bool> XRises(const std::vector<Tgw_XYLine *> &lines)
 
 } // namespace
 
-void PrepareCurves(const std::vector<Tgw_XYLine *> &lines, const std::function<void()> &between)
+void PrepareCurves(const std::vector<Tgw_XYLine *> &lines, const std::function<void()> &between,
+                   const std::function<void()> &alsoOnHelper)
 {
     // Every other line for the helper: no line is ever worked on by both threads.
     Queue mine, helpers;
@@ -65,12 +66,17 @@ void PrepareCurves(const std::vector<Tgw_XYLine *> &lines, const std::function<v
     for (size_t i = 0; i < lines.size(); ++i)
         (i % 2 ? helpers : mine).Add(lines[i], rises[i]);
     std::unique_ptr<HelperThread> helper;
+    const std::function<void()> *also = alsoOnHelper ? &alsoOnHelper : nullptr; // not run yet
     while (!mine.Done() || !helpers.Done()) {
         const bool both = !helpers.Done();
         if (both) {
             if (!helper)
                 helper = std::make_unique<HelperThread>();
-            helper->Start([&helpers] { helpers.Step(); });
+            helper->Start([&] {
+                if (std::exchange(also, nullptr))
+                    alsoOnHelper();
+                helpers.Step();
+            });
         }
         if (!mine.Done())
             mine.Step();
@@ -79,4 +85,6 @@ void PrepareCurves(const std::vector<Tgw_XYLine *> &lines, const std::function<v
         if (between)
             between();
     }
+    if (also)
+        alsoOnHelper();
 }

@@ -8,5 +8,7 @@ class Tgw_XYLine;
 // Makes long curves ready to be drawn before the paint that would otherwise
 // do it: two curves at a time, one on a helper thread, a piece of each at a
 // time. `between` runs on this thread after each pair of pieces; nothing else
-// may touch the curves meanwhile.
-void PrepareCurves(const std::vector<Tgw_XYLine *> &lines, const std::function<void()> &between);
+// may touch the curves meanwhile. `alsoOnHelper` runs once, on the helper
+// before its first piece, or on this thread when no curve needs the helper.
+void PrepareCurves(const std::vector<Tgw_XYLine *> &lines, const std::function<void()> &between,
+                   const std::function<void()> &alsoOnHelper = {});

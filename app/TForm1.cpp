@@ -588,6 +588,14 @@ void TForm1::RebuildAllChannels()
                 QTimer::singleShot(0, &f, [w = &f] { w->close(); });
         }
     } finish{*this, resumeAfter};
+    // The arrays the curves let go of, often a whole earlier recording, go back
+    // to the system on the helper thread: that takes milliseconds.
+    std::vector<std::shared_ptr<const double[]>> dropped;
+    for (int n = 1; n <= kChannelCount; ++n)
+        if (const Tgw_XYLine *line = FindSeries(n))
+            for (const auto &a : {line->SharedXValues(), line->SharedYValues()})
+                if (a)
+                    dropped.push_back(a);
     for (int n = 1; n <= kChannelCount; ++n) {
         RebuildChannel(n);
         LoadProgress1->Step();
@@ -597,7 +605,7 @@ void TForm1::RebuildAllChannels()
     for (int n = 1; n <= kChannelCount; ++n)
         if (Tgw_XYLine *line = FindSeries(n); line && line->Active() && line->Count() >= kPrepareFrom)
             lines.push_back(line);
-    PrepareCurves(lines, [this] { LoadProgress1->Step(); });
+    PrepareCurves(lines, [this] { LoadProgress1->Step(); }, [&dropped] { dropped.clear(); });
 }
 
 void TForm1::OpenDataFile(const QString &path)

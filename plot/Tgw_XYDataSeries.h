@@ -23,8 +23,9 @@ public:
     // The stored points, Count() of each, contiguous.
     const double *XValues() const { return m_x; }
     const double *YValues() const { return m_y; }
-    // The X values when they are an array shared with others (never written), else null.
+    // The X and Y values when they are arrays shared with others (never written), else null.
     const std::shared_ptr<const double[]> &SharedXValues() const { return m_sharedX; }
+    const std::shared_ptr<const double[]> &SharedYValues() const { return m_sharedY; }
 
     void AddXY(double x, double y);
     void Clear();

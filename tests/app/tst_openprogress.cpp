@@ -37,6 +37,8 @@ private slots:
     void secondOpenIsRefused();
     void settingsWaitForTheOpen_data();
     void settingsWaitForTheOpen();
+    void earlierRecordingIsLetGo_data();
+    void earlierRecordingIsLetGo();
     void inputWaitsWhileTheBarShows();
     void clicksBeforeTheBarAreDropped();
     void closingCancelsThenCloses();
@@ -261,6 +263,31 @@ void TestOpenProgress::settingsWaitForTheOpen()
     QVERIFY(f.Grid().CellNumber(2, 1, v));
     QCOMPARE(f.FindSeries(2)->YValues()[0], v * 3);
     QVERIFY(!f.FindSeries(1)->Active());
+}
+
+void TestOpenProgress::earlierRecordingIsLetGo_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::newRow("short curves") << 300;
+    QTest::newRow("curves made ready on two threads") << 120000;
+}
+
+void TestOpenProgress::earlierRecordingIsLetGo()
+{
+    // Its numbers are handed to the helper thread to be freed: none may stay behind.
+    QFETCH(int, rows);
+    TForm1 &f = *form_;
+    QVERIFY(Drop(Write(QStringLiteral("first.PRN"), Recording(3, rows))));
+    std::vector<std::weak_ptr<const double[]>> first;
+    for (int n = 1; n <= 3; ++n) {
+        first.push_back(f.FindSeries(n)->SharedXValues());
+        first.push_back(f.FindSeries(n)->SharedYValues());
+    }
+    QVERIFY(!first.front().expired());
+    QVERIFY(Drop(Write(QStringLiteral("second.PRN"), Recording(3, rows + 1))));
+    for (const auto &w : first)
+        QVERIFY(w.expired());
+    VerifyConsistent(3);
 }
 
 void TestOpenProgress::inputWaitsWhileTheBarShows()

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -57,6 +58,8 @@ class TestPrepareCurves : public QObject {
 private slots:
     void preparedPaintAsUnprepared_data();
     void preparedPaintAsUnprepared();
+    void alsoOnHelperRunsOnce_data();
+    void alsoOnHelperRunsOnce();
 };
 
 void TestPrepareCurves::preparedPaintAsUnprepared_data()
@@ -83,6 +86,35 @@ void TestPrepareCurves::preparedPaintAsUnprepared()
     for (Tgw_XYLine &l : prepared.lines)
         QCOMPARE(l.PrepareDrawing(0), l.Count());
     QCOMPARE(prepared.Render(), plain.Render());
+}
+
+void TestPrepareCurves::alsoOnHelperRunsOnce_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("onHelper");
+    QTest::newRow("no curve") << 0 << false;
+    QTest::newRow("one curve: no helper") << 1 << false;
+    QTest::newRow("two curves") << 2 << true;
+    QTest::newRow("five curves") << 5 << true;
+}
+
+void TestPrepareCurves::alsoOnHelperRunsOnce()
+{
+    QFETCH(int, count);
+    QFETCH(bool, onHelper);
+    const Data data(-1);
+    Picture prepared(data);
+    std::vector<Tgw_XYLine *> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(&prepared.lines[i]);
+    int runs = 0;
+    std::thread::id where;
+    PrepareCurves(lines, {}, [&] {
+        ++runs;
+        where = std::this_thread::get_id();
+    });
+    QCOMPARE(runs, 1);
+    QCOMPARE(where != std::this_thread::get_id(), onHelper);
 }
 
 QTEST_MAIN(TestPrepareCurves)
