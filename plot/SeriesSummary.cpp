@@ -16,33 +16,9 @@ constexpr int FanShift = TSeriesSummary::FanShift;
 constexpr int Fan = TSeriesSummary::Fan;
 constexpr double PlusInf = std::numeric_limits<double>::infinity();
 
-// Extremes of values that hold no NaN. Four chains, so that the comparisons
-// need not wait for each other.
-void ScanPlain(const double *v, std::int64_t n, double &mn, double &mx)
-{
-    double mn1 = mn, mn2 = mn, mn3 = mn, mx1 = mx, mx2 = mx, mx3 = mx;
-    std::int64_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        mn = std::min(mn, v[i]);
-        mx = std::max(mx, v[i]);
-        mn1 = std::min(mn1, v[i + 1]);
-        mx1 = std::max(mx1, v[i + 1]);
-        mn2 = std::min(mn2, v[i + 2]);
-        mx2 = std::max(mx2, v[i + 2]);
-        mn3 = std::min(mn3, v[i + 3]);
-        mx3 = std::max(mx3, v[i + 3]);
-    }
-    for (; i < n; ++i) {
-        mn = std::min(mn, v[i]);
-        mx = std::max(mx, v[i]);
-    }
-    mn = std::min(std::min(mn, mn1), std::min(mn2, mn3));
-    mx = std::max(std::max(mx, mx1), std::max(mx2, mx3));
-}
-
-// The same for values that may be NaN: std::min/max keep their first
+// Extremes of values, and whether any is NaN: std::min/max keep their first
 // argument against a NaN, so a NaN is passed over.
-bool ScanWithNaN(const double *v, std::int64_t n, double &mn, double &mx)
+bool ScanExtremes(const double *v, std::int64_t n, double &mn, double &mx)
 {
     bool nan = false;
     std::int64_t i = 0;
@@ -154,7 +130,7 @@ void TSeriesSummary::UpdateFrom(const double *y, int firstPoint)
             double mn = PlusInf, mx = -PlusInf;
             bool nan = false;
             if (level == 0) {
-                nan = ScanWithNaN(y + lo, hi - lo, mn, mx);
+                nan = ScanExtremes(y + lo, hi - lo, mn, mx);
                 m_hasNaN = m_hasNaN || nan;
             } else {
                 const TLevel &d = m_levels[level - 1];
@@ -248,10 +224,7 @@ TSeriesSummary::TYRange TSeriesSummary::EndYRange(const double *y, const TPendin
     for (int k = 0; k < 2; ++k) {
         if (q.From[k] >= q.To[k])
             continue;
-        if (m_hasNaN)
-            nan = ScanWithNaN(y + q.From[k], q.To[k] - q.From[k], mn, mx) || nan;
-        else
-            ScanPlain(y + q.From[k], q.To[k] - q.From[k], mn, mx);
+        nan = ScanExtremes(y + q.From[k], q.To[k] - q.From[k], mn, mx) || nan;
     }
     TYRange r;
     r.HasNaN = nan;
