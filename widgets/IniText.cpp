@@ -31,12 +31,38 @@ qsizetype FindChar(QByteArrayView t, char c)
 
 bool HasLineBreak(QByteArrayView t) { return t.contains('\n') || t.contains('\r'); }
 
+// Offset of the first CR or LF at or after pos, or the text's size.
+qsizetype LineBreakAt(QByteArrayView text, qsizetype pos)
+{
+    while (pos < text.size() && text[pos] != '\n' && text[pos] != '\r')
+        ++pos;
+    return pos;
+}
+
+// Bytes of the line end at brk: 2 for CR LF, 1 for a lone CR or LF, 0 at the end.
+qsizetype LineBreakLength(QByteArrayView text, qsizetype brk)
+{
+    if (brk >= text.size())
+        return 0;
+    return (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n') ? 2 : 1;
+}
+
+// A name whose last byte would take the next one as its trail byte: written
+// out, it would swallow the '=' or ']' after it.
+bool EndsInHalfCharacter(QByteArrayView t)
+{
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (cp932::IsLeadByte(static_cast<unsigned char>(t[i])) && ++i == t.size())
+            return true;
+    return false;
+}
+
 enum class LineKind { Blank, Comment, Section, Key, Other };
 
 struct Line
 {
     qsizetype start = 0;
-    qsizetype contentEnd = 0; // before "\r\n" or "\n"
+    qsizetype contentEnd = 0; // before "\r\n", "\n" or a lone "\r"
     qsizetype end = 0;        // after the line end
     LineKind kind = LineKind::Other;
     QByteArrayView name;      // section or key name, trimmed
@@ -49,11 +75,10 @@ Line ReadLine(QByteArrayView text, qsizetype pos)
 {
     Line ln;
     ln.start = pos;
-    qsizetype nl = text.indexOf('\n', pos);
-    ln.end = nl < 0 ? text.size() : nl + 1;
-    ln.contentEnd = nl < 0 ? text.size() : nl;
-    if (ln.contentEnd > pos && text[ln.contentEnd - 1] == '\r')
-        --ln.contentEnd;
+    // CR LF, LF and a lone CR all end a line, as the loader takes them.
+    const qsizetype brk = LineBreakAt(text, pos);
+    ln.contentEnd = brk;
+    ln.end = brk + LineBreakLength(text, brk);
 
     const QByteArrayView content = text.sliced(pos, ln.contentEnd - pos);
     const QByteArrayView t = Trim(content);
@@ -80,14 +105,12 @@ Line ReadLine(QByteArrayView text, qsizetype pos)
     return ln;
 }
 
+// The line end of the file's first line, CR LF for a file without one.
 QByteArray LineEnd(QByteArrayView text)
 {
-    const qsizetype nl = text.indexOf('\n');
-    if (nl > 0 && text[nl - 1] == '\r')
-        return QByteArrayLiteral("\r\n");
-    if (nl >= 0)
-        return QByteArrayLiteral("\n");
-    return QByteArrayLiteral("\r\n");
+    const qsizetype brk = LineBreakAt(text, 0);
+    const qsizetype len = LineBreakLength(text, brk);
+    return len == 0 ? QByteArrayLiteral("\r\n") : text.sliced(brk, len).toByteArray();
 }
 
 // Where the section's lines lie: its header and the end of its last line that
@@ -167,6 +190,8 @@ bool IniText::SetValue(QByteArrayView section, QByteArrayView key, QByteArrayVie
         return false;
     if (FindChar(section, ']') >= 0 || key.isEmpty() || FindChar(key, '=') >= 0)
         return false;
+    if (EndsInHalfCharacter(section) || EndsInHalfCharacter(key))
+        return false;
     if (key.front() == '[' || key.front() == ';' || key.front() == '#')
         return false;
 
@@ -193,7 +218,7 @@ bool IniText::SetValue(QByteArrayView section, QByteArrayView key, QByteArrayVie
         return true;
     }
 
-    if (!bytes_.isEmpty() && !bytes_.endsWith('\n'))
+    if (!bytes_.isEmpty() && !bytes_.endsWith('\n') && !bytes_.endsWith('\r'))
         line += nl;
     line += '[';
     line += section;

@@ -11,8 +11,9 @@
 // Section and key names compare without regard to ASCII letter case; a
 // double-byte character is compared whole, so its trail byte is never folded.
 // Blanks around names and values are ignored when reading. Lines whose first
-// non-blank character is ';' or '#' are comments. Every line that a write does
-// not touch keeps its bytes, its line end included.
+// non-blank character is ';' or '#' are comments. CR LF, LF and a lone CR each
+// end a line. Every line that a write does not touch keeps its bytes, its line
+// end included.
 //
 // Duplicates: the first section of a name and, in it, the first key of a name
 // are the ones read and written; later ones are kept as they are but never seen.
@@ -34,7 +35,8 @@ public:
     // its section, or adds the section at the end. False, and nothing changed,
     // when the names or the value cannot be stored as a line of their own
     // (a line break anywhere, ']' in the section, '=' in the key, an empty key
-    // or one that would read as a comment or a section).
+    // or one that would read as a comment or a section, a name ending in the
+    // lead byte of a double-byte character).
     bool SetValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
 
     // Name comparison as used for sections and keys.
