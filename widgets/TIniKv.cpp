@@ -1,6 +1,7 @@
 #include "TIniKv.h"
 
 #include "Cp932.h"
+#include "FileReplace.h"
 #include "IniText.h"
 #include "NumberText.h"
 #include "QmvError.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 
 #include <cstdint>
 
@@ -200,11 +200,7 @@ void TIniKv::WriteRaw(const QString &section, const QString &key, const QString 
     if (!text.SetValue(cp932::Encode(section), cp932::Encode(key), cp932::Encode(value)))
         ThrowWriteError();
 
-    // A temporary file beside the target, renamed over it only when fully written.
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
-        ThrowWriteError();
-    if (out.write(text.Bytes()) != text.Bytes().size() || !out.commit())
+    if (!ReplaceFileContents(fileName, text.Bytes()))
         ThrowWriteError();
 }
 
