@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -66,15 +68,22 @@ private slots:
     void valueLengthLimit();
     void duplicatesAndLastLine_data();
     void duplicatesAndLastLine();
+    void loneCarriageReturns_data();
+    void loneCarriageReturns();
+    void halfCharacterNamesAreRefused_data();
+    void halfCharacterNamesAreRefused();
     void unstorableTextIsRefused_data();
     void unstorableTextIsRefused();
 
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
+    void readOnlyFolder_data();
     void readOnlyFolder();
     void writeKeepsPermissions();
 
 private:
+    // Runs the current test row again in a child process as user and group 65534.
+    void RerunAsNobody();
     std::unique_ptr<QTemporaryDir> dir_;
     QString Path(const QString &name) const { return dir_->filePath(name); }
     QString Write(const QString &name, const QByteArray &bytes) const
@@ -466,6 +475,48 @@ void TestIniKv::duplicatesAndLastLine_data()
     QTest::newRow("empty value")
         << QByteArray("[A]\nk=\n") << "A" << QByteArray("") << QByteArray("[A]\nk=9\n");
     QTest::newRow("empty file") << QByteArray() << "A" << QByteArray("-") << QByteArray("[A]\r\nk=9\r\n");
+    // A lone CR ends a line as CR LF and LF do.
+    QTest::newRow("last line ends in a lone CR, key added")
+        << QByteArray("[A]\r\nj=1\r") << "A" << QByteArray("-") << QByteArray("[A]\r\nj=1\rk=9\r\n");
+    QTest::newRow("CR-only file, key added")
+        << QByteArray("[A]\rj=1\r") << "A" << QByteArray("-") << QByteArray("[A]\rj=1\rk=9\r");
+    QTest::newRow("CR-only file, key replaced")
+        << QByteArray("[A]\rk=1\rj=2\r") << "A" << QByteArray("1") << QByteArray("[A]\rk=9\rj=2\r");
+    QTest::newRow("CR-only file, no final line end, section added")
+        << QByteArray("[A]\rj=1") << "B" << QByteArray("-") << QByteArray("[A]\rj=1\r[B]\rk=9\r");
+    QTest::newRow("CR-only file, section added")
+        << QByteArray("[A]\rj=1\r") << "B" << QByteArray("-") << QByteArray("[A]\rj=1\r[B]\rk=9\r");
+    QTest::newRow("CR CR LF line ends")
+        << QByteArray("[A]\r\r\nk=1\r\r\n") << "A" << QByteArray("1") << QByteArray("[A]\r\r\nk=9\r\r\n");
+    QTest::newRow("mixed line ends")
+        << QByteArray("[A]\nj=1\rk=1\r\n[B]\n") << "A" << QByteArray("1")
+        << QByteArray("[A]\nj=1\rk=9\r\n[B]\n");
+}
+
+void TestIniKv::loneCarriageReturns_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("last line ends in a lone CR")
+        << QByteArray("[Line1]\r\nvisible=1\r") << QByteArray("[Line1]\r\nvisible=0\rFPower=2.5\r\n");
+    QTest::newRow("CR-only file")
+        << QByteArray("[Line1]\rFPower=2\r") << QByteArray("[Line1]\rFPower=2.5\rvisible=0\r");
+    QTest::newRow("CR CR LF line ends")
+        << QByteArray("[Line1]\r\r\nFPower=2\r\r\n") << QByteArray("[Line1]\r\r\nFPower=2.5\rvisible=0\r\r\n");
+}
+
+// A key written after a line that ends in a lone CR stays a key of its own.
+void TestIniKv::loneCarriageReturns()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    TIniKv ini;
+    ini.SetFileName(Write("cr.qmv", before));
+    ini.WriteFloat("Line1", "FPower", 2.5);
+    ini.WriteBool("Line1", "visible", false);
+    QCOMPARE(ReadAll(ini.Path()), after);
+    QCOMPARE(ini.ReadFloat("Line1", "FPower", 1), 2.5);
+    QCOMPARE(ini.ReadBool("Line1", "visible", true), false);
 }
 
 void TestIniKv::duplicatesAndLastLine()
@@ -509,6 +560,30 @@ void TestIniKv::unstorableTextIsRefused()
     QCOMPARE(ReadAll(path), before);
 }
 
+void TestIniKv::halfCharacterNamesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QByteArray>("key");
+    QTest::newRow("key ends in a lead byte") << QByteArray("S") << QByteArray("k\x81");
+    QTest::newRow("key ends in a lead byte and a blank") << QByteArray("S") << QByteArray("k\x81 ");
+    QTest::newRow("section ends in a lead byte") << QByteArray("x\xE0") << QByteArray("k");
+    QTest::newRow("key is a lone lead byte") << QByteArray("S") << QByteArray("\x9F");
+}
+
+// Written out, such a name would take its '=' or ']' as its second byte.
+void TestIniKv::halfCharacterNamesAreRefused()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(QByteArray, key);
+    const QByteArray before("[S]\r\nk=0\r\n");
+    IniText text(before);
+    QVERIFY(!text.SetValue(section, key, "1"));
+    QCOMPARE(text.Bytes(), before);
+    // Whole double-byte characters stay welcome at the end of a name.
+    QVERIFY(text.SetValue("x\x82\xA0", "k\x82\xA0", "2"));
+    QCOMPARE(text.Value("x\x82\xA0", "k\x82\xA0").value_or("-"), QByteArray("2"));
+}
+
 void TestIniKv::failedWriteKeepsOldFile_data()
 {
     QTest::addColumn<QString>("kind");
@@ -549,19 +624,70 @@ void TestIniKv::failedWriteKeepsOldFile()
         QCOMPARE(sub.entryList(QDir::Files | QDir::Hidden), QStringList{"s.qmv"});
 }
 
+void TestIniKv::readOnlyFolder_data()
+{
+    QTest::addColumn<bool>("fileWritable");
+    QTest::newRow("file writable, written in place") << true;
+    QTest::newRow("file not writable, refused") << false;
+}
+
+// A folder that takes no new file: the file is written in place where it may
+// be written, else the save is refused and the file kept.
 void TestIniKv::readOnlyFolder()
 {
-    if (::geteuid() == 0)
-        QSKIP("root may write into a read-only folder");
+    if (::geteuid() == 0) {
+        // Root may write anywhere: the case runs again as an ordinary user.
+        RerunAsNobody();
+        return;
+    }
+    QFETCH(bool, fileWritable);
     const QByteArray before("[Line1]\r\nvisible=1\r\n");
     const QString path = Write("ro.qmv", before);
+    const QString link = Path("link.qmv");
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0);
+    // Group write leaves the file writable to someone, only not to its owner.
+    const auto mode = fileWritable ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                   : QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    QVERIFY(QFile::setPermissions(path, mode));
     QVERIFY(QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     TIniKv ini;
     ini.SetFileName(path);
     const QString error = ErrorOf([&] { ini.WriteBool("Line1", "visible", false); });
     QFile::setPermissions(dir_->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QCOMPARE(error, path + " に書き込めません");
-    QCOMPARE(ReadAll(path), before);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (fileWritable) {
+        QCOMPARE(error, QStringLiteral("<no error>"));
+        QCOMPARE(ReadAll(path), QByteArray("[Line1]\r\nvisible=0\r\n"));
+        QCOMPARE(ReadAll(link), ReadAll(path)); // the same file, still linked
+    } else {
+        QCOMPARE(error, path + " に書き込めません");
+        QCOMPARE(ReadAll(path), before);
+    }
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"link.qmv", "ro.qmv"}));
+}
+
+void TestIniKv::RerunAsNobody()
+{
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        QSKIP("runs as root, and setpriv to run it as another user is missing");
+    // A temporary folder of its own that the other user may use.
+    QVERIFY(QFile::setPermissions(dir_->path(), QFileDevice::Permissions(0x7777)));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), dir_->path());
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const QString test = QStringLiteral("%1:%2").arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                                     QString::fromLatin1(QTest::currentDataTag()));
+    child.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                          QCoreApplication::applicationFilePath(), test});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    const QByteArray passed = QByteArray("PASS   : TestIniKv::") + QTest::currentTestFunction() + '('
+                              + QTest::currentDataTag() + ')';
+    QVERIFY2(output.contains(passed), output.constData());
 }
 
 // The file is replaced by a renamed copy: that copy must not narrow who may read it.
@@ -582,6 +708,16 @@ void TestIniKv::writeKeepsPermissions()
     ini.WriteBool("Line1", "visible", false);
     QCOMPARE(QFileInfo(ini.Path()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser
                                                      | QFileDevice::ExeUser), shared);
+
+    // Whoever saves it, the file stays its owner's (only root may give it back).
+    if (::geteuid() == 0) {
+        QVERIFY(::chown(QFile::encodeName(ini.Path()).constData(), 65534, 65534) == 0);
+        ini.WriteBool("Line1", "visible", true);
+        QCOMPARE(QFileInfo(ini.Path()).ownerId(), 65534u);
+        QCOMPARE(QFileInfo(ini.Path()).groupId(), 65534u);
+        QCOMPARE(QFileInfo(ini.Path()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser
+                                                         | QFileDevice::ExeUser), shared);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestIniKv)
