@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 std::string FormatNumber(double v)
 {
@@ -52,6 +53,20 @@ bool HasNumberShape(std::string_view t)
     }
     return i == t.size();
 }
+// The largest double as the formatter writes it, 1.79769313486232e+308, read
+// at a wider range than a double has.
+static_assert(std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent,
+              "the text just past the largest double is told apart at a wider range");
+long double LargestFifteenDigitText()
+{
+    static const long double largest = [] {
+        const std::string text = FormatNumber(std::numeric_limits<double>::max());
+        long double w = 0;
+        std::from_chars(text.data(), text.data() + text.size(), w);
+        return w;
+    }();
+    return largest;
+}
 } // namespace
 
 std::optional<double> ParseNumber(std::string_view text)
@@ -72,9 +87,18 @@ std::optional<double> ParseNumber(std::string_view text)
         // from_chars leaves v untouched here: decide between overflow and underflow.
         const auto e = t.find_first_of("eE");
         const bool tiny = e != std::string_view::npos && t.find('-', e) != std::string_view::npos;
-        if (!tiny)
-            return std::nullopt;
-        v = 0.0;
+        if (!tiny) {
+            // The 15-digit text of the largest doubles rounds up past them
+            // (1.7976931348623157e308 is written 1.79769313486232e+308): such
+            // text reads back as the largest double, anything beyond fails.
+            long double wide = 0;
+            const auto w = std::from_chars(t.data(), t.data() + t.size(), wide);
+            if (w.ec != std::errc() || wide > LargestFifteenDigitText())
+                return std::nullopt;
+            v = std::numeric_limits<double>::max();
+        } else {
+            v = 0.0;
+        }
     } else if (res.ec != std::errc()) {
         return std::nullopt;
     }

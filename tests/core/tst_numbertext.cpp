@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 class TestNumberText : public QObject {
     Q_OBJECT
@@ -46,7 +47,9 @@ void TestNumberText::format()
 void TestNumberText::formatRoundTrips()
 {
     // Texts are compared to find times again: formatting what was parsed must be stable.
-    for (double v : {0.001, 12.345, -7.5e-9, 4.999, 1e21}) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    for (double v : {0.001, 12.345, -7.5e-9, 4.999, 1e21, largest, -largest, std::nextafter(largest, 0.0),
+                     4.9406564584124654e-324, 2.2250738585072014e-308}) {
         const std::string t = FormatNumber(v);
         const auto back = ParseNumber(t);
         QVERIFY(back.has_value());
@@ -79,6 +82,13 @@ void TestNumberText::parse_data()
     QTest::newRow("two signs") << "--1" << false << 0.0;
     QTest::newRow("inner blank") << "1 2" << false << 0.0;
     QTest::newRow("overflow") << "1e999" << false << 0.0;
+    // The 15-digit text of the largest double is above it: it reads as the largest.
+    constexpr double largest = std::numeric_limits<double>::max();
+    QTest::newRow("largest, 15 digits") << "1.79769313486232e+308" << true << largest;
+    QTest::newRow("largest, 15 digits, negative") << " -1.79769313486232E308 " << true << -largest;
+    QTest::newRow("largest, 17 digits") << "1.7976931348623157e308" << true << largest;
+    QTest::newRow("just past the 15-digit text") << "1.797693134862321e308" << false << 0.0;
+    QTest::newRow("next 15-digit text") << "1.79769313486233e308" << false << 0.0;
     QTest::newRow("full width digits") << "１" << false << 0.0;
 }
 
