@@ -1,9 +1,11 @@
 // The page "波形表示設定" and the settings files, through the real window.
 
+#include "ChannelTable.h"
 #include "Dialogs.h"
 #include "FormFixture.h"
 #include "TColorRefBtn.h"
 #include "TForm1.h"
+#include "NumberText.h"
 #include "QmvError.h"
 #include "TIniKv.h"
 #include "TStatusBar.h"
@@ -24,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace formfixture;
@@ -68,10 +72,13 @@ private slots:
     void badMultiplier();
     void badMultiplierBox();
     void revertAndSelectionDiscardEdits();
+    void largestMultipliersComeBack_data();
+    void largestMultipliersComeBack();
     void realColourDialog();
 
     void saveWritesEveryChannel();
     void saveKeepsOtherSections();
+    void saveOverLoneCarriageReturn();
     void saveFailureKeepsOldFile_data();
     void saveFailureKeepsOldFile();
     void roundTrip();
@@ -423,6 +430,22 @@ void TestSettings::saveKeepsOtherSections()
     QCOMPARE(form_->sIni->ReadString(QStringLiteral("Line1"), QStringLiteral("LineColor"), {}), QStringLiteral("0x0000FF00"));
 }
 
+// A hand-kept file whose last line ends in a lone CR: the keys written after
+// it must stay keys of their own.
+void TestSettings::saveOverLoneCarriageReturn()
+{
+    TForm1 &f = *form_;
+    LoadRecording(16);
+    const QString path = WriteFile(QStringLiteral("kept.qmv"), "[Line16]\r\nvisible=1\r");
+    f.FindSeries(16)->LineAttr()->SetColor(RGBColor(1, 2, 3));
+    SaveTo(path);
+    f.FindSeries(16)->LineAttr()->SetColor(colors::clGray);
+    f.LoadSettingsFile(path);
+    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+    QCOMPARE(f.FindSeries(16)->LineAttr()->Color(), RGBColor(1, 2, 3));
+    QVERIFY(ReadAll(path).startsWith("[Line16]\r\nvisible=1\rLineColor=0x00030201\r\n"));
+}
+
 void TestSettings::saveFailureKeepsOldFile_data()
 {
     QTest::addColumn<bool>("readOnly");
@@ -456,6 +479,46 @@ void TestSettings::saveFailureKeepsOldFile()
     else
         QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).size(), readOnly ? 1 : 0); // no temporary left
+}
+
+void TestSettings::largestMultipliersComeBack_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("power");
+    constexpr double largest = std::numeric_limits<double>::max();
+    QTest::newRow("largest") << QStringLiteral("1.7976931348623157e308") << largest;
+    QTest::newRow("largest, negative") << QStringLiteral("-1.7976931348623157e308") << -largest;
+    QTest::newRow("one below the largest") << QStringLiteral("1.7976931348623155e308")
+                                           << std::nextafter(largest, 0.0);
+}
+
+// Every multiplier the page accepts survives revert and apply, save and load.
+void TestSettings::largestMultipliersComeBack()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, power);
+    TForm1 &f = *form_;
+    LoadRecording(3);
+    Select(1);
+    TypeMultiplier(typed);
+    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    QCOMPARE(f.ChannelTable[2].FPower, power);
+    QTest::mouseClick(f.Button4, Qt::LeftButton);
+    QCOMPARE(f.Edit1->text(), QString::fromStdString(FormatNumber(power)));
+    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.join('\n')));
+    QCOMPARE(f.ChannelTable[2].FPower, power);
+
+    const QString path = Path(QStringLiteral("largest.qmv"));
+    SaveTo(path);
+    f.ChannelTable[2].FPower = 1;
+    f.ChannelTable[3].FPower = 1;
+    f.FindSeries(3)->LineAttr()->SetColor(colors::clGray);
+    f.LoadSettingsFile(path);
+    QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join('\n')));
+    QCOMPARE(f.ChannelTable[2].FPower, power);
+    // The channels after it are read too.
+    QCOMPARE(f.FindSeries(3)->LineAttr()->Color(), kDesignLineColors[2]);
 }
 
 void TestSettings::roundTrip()
