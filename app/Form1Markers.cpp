@@ -130,6 +130,11 @@ void TForm1::CreateIntervalPage()
     const auto sci = [&](const char *name, const QString &caption) {
         auto *s = new TSciLabel(g3);
         s->setObjectName(QLatin1String(name));
+        // The formulas keep their own 9-point base: the subscript sizes and
+        // offsets are reckoned from it, not from the page's readout font.
+        QFont base = s->font();
+        base.setPointSize(9);
+        s->setFont(base);
         s->SetSubSize(8);
         s->SetSuperSize(10);
         s->SetCaption(caption);

@@ -120,6 +120,14 @@ void TestIntervalPage::pageLayout()
     QCOMPARE(f.SciLabel4->SubSize(), 8);
     QCOMPARE(f.SciLabel4->SuperSize(), 10);
     QCOMPARE(f.Label5->font().pixelSize(), 15);
+    // The formulas are set on a 9-point base, not in the readouts' 15 pixels:
+    // V 2 pixels down, the lowered MAX 7 pixels down, the label 20 pixels tall.
+    for (TSciLabel *s : {f.SciLabel4, f.SciLabel5, f.SciLabel6}) {
+        QCOMPARE(s->SciText().BasePoints(), 9);
+        QCOMPARE(s->SciText().Offsets(), (scimarkup::Offsets{-2, 0, -7, -1}));
+        QCOMPARE(s->size(), QSize(s->SciText().TextWidth(s->Caption()), 20));
+        QCOMPARE(s->height(), s->SciText().TextHeight());
+    }
     // The markers of the window: zero lines shown, interval ends hidden.
     QVERIFY(f.YAxis->Visible() && f.XAxis->Visible());
     QCOMPARE(f.XAxis->Orientation(), loHorizontal);
