@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -181,6 +182,9 @@ void Tgw_XYPlot::ZoomAxis(Tgw_Axis *axis, int p1, int p2)
 {
     // Each axis converts with its own scale: the same band, each axis's own values.
     TValueRange range = PixelBandRange(*axis, p1, p2);
+    // Past the largest double a band has no range to show: the axis stays.
+    if (!std::isfinite(range.Min) || !std::isfinite(range.Max))
+        return;
     bool canZoom = true;
     if (OnAxisZoom)
         OnAxisZoom(axis, range.Min, range.Max, canZoom);

@@ -205,9 +205,14 @@ void Tgw_Scale::ScrollBy(bool byPixels, double dp, double dv)
     }
     if (dv == 0 || !std::isfinite(dv))
         return;
+    // A step past the largest double would leave an end at infinity: no step.
+    const double newMin = double(static_cast<long double>(m_min) + dv);
+    const double newMax = double(static_cast<long double>(newMin) + m_span);
+    if (!std::isfinite(newMin) || !std::isfinite(newMax))
+        return;
 
-    m_min = double(static_cast<long double>(m_min) + dv);
-    m_max = double(static_cast<long double>(m_min) + m_span);
+    m_min = newMin;
+    m_max = newMax;
     m_originValue = Inversed() ? m_max : m_min;
     m_firstUnit = std::ceil(double(m_min * static_cast<long double>(m_decadeFactor)));
     m_lastUnit = std::floor(double(m_max * static_cast<long double>(m_decadeFactor)));

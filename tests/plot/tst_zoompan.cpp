@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -143,6 +144,8 @@ private slots:
     void rubberBandOverPicture();
     void applicationSeesGesturesAfterThePlot();
     void failingZoomHandlerStillEndsGesture();
+    void nothingPastTheLargestDouble_data();
+    void nothingPastTheLargestDouble();
     void plotGoneMidDragLeavesNoCursor();
 };
 
@@ -499,6 +502,47 @@ void TestZoomPan::applicationSeesGesturesAfterThePlot()
     QCOMPARE(moveStates, (QList<int>{2, 4}));
     // Up: the modifiers without the released button, with the plot idle again.
     QCOMPARE(ups, (QList<QList<int>>{{left, 1, 0}, {left, 1, 0}, {left, 4, 0}, {left, 0, 0}}));
+}
+
+void TestZoomPan::nothingPastTheLargestDouble_data()
+{
+    QTest::addColumn<bool>("pan");
+    QTest::addColumn<int>("fromX"); // relative to the field's right edge
+    QTest::addColumn<int>("toX");
+    QTest::newRow("band from inside to far past the right edge") << false << -200 << 4000;
+    QTest::newRow("band wholly past the right edge") << false << 3000 << 4000;
+    QTest::newRow("band from far past the left edge") << false << -4000 << -200;
+    QTest::newRow("pan step past the largest double") << true << -100 << -1100;
+}
+
+// An axis near the largest double: a band or a pan step whose range would not
+// be finite leaves that axis as it was; the other axes follow as usual.
+void TestZoomPan::nothingPastTheLargestDouble()
+{
+    QFETCH(bool, pan);
+    QFETCH(int, fromX);
+    QFETCH(int, toX);
+    Fixture fx;
+    Tgw_XYPlot &plot = fx.plot;
+    plot.BottomAxis()->SetMinMax(0, 1e308);
+    fx.Settle();
+    const Range bottom{plot.BottomAxis()->Min(), plot.BottomAxis()->Max()};
+    const Range top{plot.TopAxis()->Min(), plot.TopAxis()->Max()};
+    const QPoint from(fx.f.Right + fromX, fx.At(0, 40).y()), to(fx.f.Right + toX, fx.At(0, 120).y());
+    if (pan) {
+        fx.Press(from, Qt::ControlModifier);
+        fx.Move(to, Qt::ControlModifier);
+        fx.Release(to, Qt::ControlModifier);
+    } else {
+        fx.Drag(from, to, Qt::ShiftModifier);
+    }
+    QVERIFY(NoCursorOverride());
+    QCOMPARE((Range{plot.BottomAxis()->Min(), plot.BottomAxis()->Max()}), bottom);
+    for (const Tgw_Axis *axis : {plot.LeftAxis(), plot.RightAxis(), plot.BottomAxis(), plot.TopAxis()})
+        QVERIFY(std::isfinite(axis->Min()) && std::isfinite(axis->Max()) && axis->Min() < axis->Max());
+    // The top axis spans 50: its part of the same gesture is finite and done.
+    QVERIFY((Range{plot.TopAxis()->Min(), plot.TopAxis()->Max()}) != top);
+    QVERIFY((Range{plot.LeftAxis()->Min(), plot.LeftAxis()->Max()}) != fx.original[0]);
 }
 
 void TestZoomPan::failingZoomHandlerStillEndsGesture()
