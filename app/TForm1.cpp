@@ -597,7 +597,12 @@ void TForm1::RebuildAllChannels()
                 if (a)
                     dropped.push_back(a);
     for (int n = 1; n <= kChannelCount; ++n) {
-        RebuildChannel(n);
+        if (n < grid_.ColCount()) {
+            RebuildChannel(n);
+        } else if (Tgw_XYLine *line = FindSeries(n)) {
+            // A curve this recording leaves hidden keeps nothing of an earlier one.
+            line->Clear();
+        }
         LoadProgress1->Step();
     }
     // What the first paint of long curves would build first, built here on two threads.

@@ -84,6 +84,16 @@ void Tgw_XYDataSeries::Clear()
 {
     const bool notify = m_count > 0 && Active();
     m_count = 0;
+    // Points shared with their owner are let go of: an empty series keeps no
+    // one else's arrays alive. Points of its own keep their room.
+    if (m_sharedX || m_sharedY) {
+        m_sharedX.reset();
+        m_sharedY.reset();
+        m_ownX.reserve(kStep + 1);
+        m_ownY.reserve(kStep + 1);
+        m_x = m_ownX.data();
+        m_y = m_ownY.data();
+    }
     ++m_resetVersion;
     if (notify && Plot())
         NotifyPlot(nkData);

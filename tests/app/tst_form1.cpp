@@ -597,8 +597,9 @@ void TestForm1::curvesFollowTheFile()
     QVERIFY(!f.FindSeries(1)->Active());
     f.RebuildAllChannels();
     QCOMPARE(f.FindSeries(2)->YValues()[1], 24.0);
+    // A channel the new file does not have keeps nothing of the old one.
     QVERIFY(!f.FindSeries(3)->Active());
-    QCOMPARE(f.FindSeries(3)->Count(), 4);
+    QCOMPARE(f.FindSeries(3)->Count(), 0);
 }
 
 void TestForm1::tickingShowsAndHides()

@@ -268,26 +268,35 @@ void TestOpenProgress::settingsWaitForTheOpen()
 void TestOpenProgress::earlierRecordingIsLetGo_data()
 {
     QTest::addColumn<int>("rows");
-    QTest::newRow("short curves") << 300;
-    QTest::newRow("curves made ready on two threads") << 120000;
+    QTest::addColumn<int>("firstWaves");
+    QTest::addColumn<int>("secondWaves");
+    QTest::newRow("short curves") << 300 << 3 << 3;
+    QTest::newRow("curves made ready on two threads") << 120000 << 3 << 3;
+    // The curves the second leaves hidden let go of the first too.
+    QTest::newRow("short curves, fewer waveforms") << 300 << 16 << 2;
+    QTest::newRow("curves made ready on two threads, fewer waveforms") << 120000 << 16 << 2;
 }
 
 void TestOpenProgress::earlierRecordingIsLetGo()
 {
     // Its numbers are handed to the helper thread to be freed: none may stay behind.
     QFETCH(int, rows);
+    QFETCH(int, firstWaves);
+    QFETCH(int, secondWaves);
     TForm1 &f = *form_;
-    QVERIFY(Drop(Write(QStringLiteral("first.PRN"), Recording(3, rows))));
+    QVERIFY(Drop(Write(QStringLiteral("first.PRN"), Recording(firstWaves, rows))));
     std::vector<std::weak_ptr<const double[]>> first;
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= firstWaves; ++n) {
         first.push_back(f.FindSeries(n)->SharedXValues());
         first.push_back(f.FindSeries(n)->SharedYValues());
     }
-    QVERIFY(!first.front().expired());
-    QVERIFY(Drop(Write(QStringLiteral("second.PRN"), Recording(3, rows + 1))));
+    QVERIFY(!first.front().expired() && !first.back().expired());
+    QVERIFY(Drop(Write(QStringLiteral("second.PRN"), Recording(secondWaves, rows + 1))));
     for (const auto &w : first)
         QVERIFY(w.expired());
-    VerifyConsistent(3);
+    VerifyConsistent(secondWaves);
+    for (int n = secondWaves + 1; n <= firstWaves; ++n)
+        QCOMPARE(f.FindSeries(n)->Count(), 0);
 }
 
 void TestOpenProgress::inputWaitsWhileTheBarShows()

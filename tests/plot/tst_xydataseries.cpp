@@ -46,6 +46,7 @@ private slots:
     void plotAndAxisSetters();
     void setPointsActsLikeAddingEach();
     void sharedPointsAreCopiedBeforeAppending();
+    void clearLetsGoOfSharedPoints();
     void destructionIsSeenBothWays();
 };
 
@@ -220,6 +221,28 @@ void TestXYDataSeries::sharedPointsAreCopiedBeforeAppending()
     QVERIFY(s.YValues() != y.get());
     double v = 0;
     QVERIFY(s.GetYMax(v) && v == 70);
+}
+
+// An empty series keeps no shared arrays alive, and fills again as before.
+void TestXYDataSeries::clearLetsGoOfSharedPoints()
+{
+    auto x = std::make_shared_for_overwrite<double[]>(100);
+    auto y = std::make_shared_for_overwrite<double[]>(100);
+    for (int i = 0; i < 100; ++i)
+        x[i] = y[i] = i;
+    const std::weak_ptr<double[]> wx = x, wy = y;
+    Series s;
+    s.SetActive(false);
+    s.SetPoints(std::move(x), std::move(y), 100);
+    const int capacity = s.Capacity();
+    s.Clear();
+    QVERIFY(wx.expired() && wy.expired());
+    QCOMPARE(s.Count(), 0);
+    QCOMPARE(s.Capacity(), capacity);
+    s.AddXY(3, 4);
+    QCOMPARE(s.Count(), 1);
+    QCOMPARE(s.XValues()[0], 3.0);
+    QCOMPARE(s.YValues()[0], 4.0);
 }
 
 void TestXYDataSeries::destructionIsSeenBothWays()
