@@ -7,6 +7,8 @@
 //   bench_open                       the benchmarks
 //   bench_open --open-once [ROWS]    one open in a fresh process, for /usr/bin/time -v
 //   bench_open --open-once PATH
+//   bench_open --open-once A B ...   opens in turn (ROWS or PATH each), printing the
+//                                    resident memory after each
 
 #include "BenchMain.h"
 #include "BigRecording.h"
@@ -15,6 +17,7 @@
 #include "Tgw_XYPlot.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -23,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -229,6 +233,18 @@ bool AllDigits(const char *s)
     return *s && std::all_of(s, s + std::strlen(s), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The VmRSS line of /proc/self/status.
+QString ResidentMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return QString::fromLatin1(line.mid(6).simplified());
+    return QStringLiteral("unknown");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -237,15 +253,17 @@ int main(int argc, char **argv)
     TApplication app(argc, argv);
     SetUpApplication(app);
     if (argc > 1 && std::strcmp(argv[1], "--open-once") == 0) {
-        QString path;
+        QStringList paths;
         if (argc <= 2)
-            path = bigrecording::Ensure();
-        else if (AllDigits(argv[2]))
-            path = bigrecording::Ensure(std::atoi(argv[2]));
-        else
-            path = QString::fromLocal8Bit(argv[2]);
+            paths << bigrecording::Ensure();
+        for (int i = 2; i < argc; ++i)
+            paths << (AllDigits(argv[i]) ? bigrecording::Ensure(std::atoi(argv[i])) : QString::fromLocal8Bit(argv[i]));
         auto form = MakeForm();
-        Open(*form, path);
+        for (const QString &path : paths) {
+            Open(*form, path);
+            if (paths.size() > 1)
+                std::printf("after opening %s: %s\n", qPrintable(path), qPrintable(ResidentMemory()));
+        }
         return 0;
     }
     return RunBenchmarks(argc, argv);
