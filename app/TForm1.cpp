@@ -511,8 +511,10 @@ void TForm1::RebuildChannel(int n)
         }
         // One pass: where the numbers end, and their extents as adding them one by one finds them.
         std::shared_ptr<double[]> scaled;
-        if (power != 1.0)
+        if (power != 1.0) {
+            RequireMemory(quint64(std::max(available, 1)) * sizeof(double), DataLoadOptions.memoryFigures);
             scaled = std::make_shared_for_overwrite<double[]>(size_t(std::max(available, 1)));
+        }
         Tgw_XYDataSeries::Extents e{};
         int count = 0;
         for (; count < available; ++count) {

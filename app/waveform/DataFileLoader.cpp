@@ -146,6 +146,9 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             // No more rows than the rest of the file can hold lines: the load stops at its end anyway.
             announcedRows = *n;
             const long long rows = std::min({*n, source.BytesLeft() + 1, (long long)(INT_MAX - 1)});
+            // Every row takes its place in the column arrays when the data
+            // starts, beside the earlier recording: refused here, the grid keeps that.
+            RequireMemory(quint64(rows + 1) * GridStore::BytesPerDataRow(), options.memoryFigures);
             grid.SetRowCount(int(rows) + 1);
         } else if (Equals(key, keys.names)) {
             double unused;

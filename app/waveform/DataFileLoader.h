@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChannelTable.h"
+#include "MemoryBudget.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,10 +38,14 @@ struct LoadOptions {
     // The data lines of a block are read on two threads, split at a line end.
     bool parallel = true;
     qint64 minParallelBytes = 256 << 10; // smaller blocks are read on one
+    // What the system can still give; the machine's own figures when empty.
+    MemoryFiguresSource memoryFigures;
 };
 
 // Reads a data file into the grid and the target, in file order. Throws QmvError
-// where the load has to stop; whatever was filled before stays filled. A file
+// where the load has to stop; whatever was filled before stays filled. Rows
+// that would not fit in the memory the system can give are refused before
+// any of them is stored ("メモリが足りません。"). A file
 // whose first line is not the magic line ends the load silently: false.
 bool LoadWaveformFile(const QString &path, GridStore &grid, TChannelTable &table, LoadTarget &target,
                       const LoadOptions &options = {});

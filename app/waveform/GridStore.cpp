@@ -574,6 +574,11 @@ void GridStore::ReleaseUnusedLines()
 
 // --- filling the data rows of a load ---------------------------------------------------
 
+size_t GridStore::BytesPerDataRow()
+{
+    return sizeof(double) * kMaxCols + sizeof(RowMeta);
+}
+
 void GridStore::BeginData(int rows, double factor)
 {
     ++gen_;

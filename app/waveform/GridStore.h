@@ -74,6 +74,9 @@ public:
     // Gives back line copies no row refers to any more.
     void ReleaseUnusedLines();
 
+    // Memory one data row of a load takes in the column arrays, whatever its cells.
+    static size_t BytesPerDataRow();
+
     // --- filling the data rows of a load -----------------------------------------
     // BeginData(rows, factor) prepares rows 1 .. rows-1 to be filled in order
     // by RowWriters, each over its own run of rows, on any thread; Commit takes

@@ -75,6 +75,7 @@ private slots:
     void dropSettingsExtension();
     void failedLoadReportsAndKeeps_data();
     void failedLoadReportsAndKeeps();
+    void refusedForWantOfMemory();
     void notADataFile();
     void hints();
     void hintFollowsThePointer();
@@ -354,6 +355,25 @@ void TestForm1::failedLoadReportsAndKeeps()
     // The window goes on working.
     f.LoadDataFile(Write(QStringLiteral("good.PRN"), Recording(1, 1)));
     QCOMPARE(f.CheckListBox1->count(), 1);
+}
+
+// An open that would not fit in memory is refused before its rows are stored:
+// the message, the earlier table, and a window that goes on working.
+void TestForm1::refusedForWantOfMemory()
+{
+    TForm1 &f = *form_;
+    Drop({Write(QStringLiteral("small.PRN"), Recording(2, 3))});
+    f.DataLoadOptions.memoryFigures = [] { return MemoryFigures{quint64(80) << 20, std::nullopt}; };
+    const QString big = Write(QStringLiteral("big.PRN"), Recording(3, 200000));
+    Drop({big});
+    QCOMPARE(errors_, QStringList{QStringLiteral("メモリが足りません。")});
+    QCOMPARE(f.Grid().RowCount(), 4);
+    QCOMPARE(f.Grid().Cells(2, 3), QStringLiteral("22"));
+    f.DataLoadOptions.memoryFigures = [] { return MemoryFigures{quint64(1) << 30, std::nullopt}; };
+    Drop({big});
+    QCOMPARE(errors_.size(), 1);
+    QCOMPARE(f.Grid().RowCount(), 200001);
+    QCOMPARE(f.FindSeries(3)->Count(), 200000);
 }
 
 void TestForm1::notADataFile()
