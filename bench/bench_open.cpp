@@ -7,17 +7,21 @@
 //   bench_open                       the benchmarks
 //   bench_open --open-once [ROWS]    one open in a fresh process, for /usr/bin/time -v
 //   bench_open --open-once PATH
+//   bench_open --open-in-cgroup DIR PATH   one open after moving into a cgroup
 //   bench_open --open-once A B ...   opens in turn (ROWS or PATH each), printing the
 //                                    resident memory after each
 
 #include "BenchMain.h"
 #include "BigRecording.h"
+#include "MemoryCgroup.h"
+#include "QmvError.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "Tgw_XYPlot.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -193,6 +197,45 @@ void BM_ScrollGridEndToEnd(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
+// An open that cannot fit in a memory cgroup: the child is refused with the
+// viewer's message instead of being killed by the kernel. The child process is
+// this program with --open-in-cgroup.
+void BM_OpenInMemoryCgroup(benchmark::State &state)
+{
+    const quint64 limit = quint64(state.range(0)) << 20;
+    const int rows = int(state.range(1));
+    const QString path = bigrecording::Ensure(rows);
+    memcgroup::Group group(limit);
+    if (!group.Valid()) {
+        state.SkipWithError(qPrintable(QStringLiteral("no memory cgroup: ") + group.Why()));
+        return;
+    }
+    int refused = 0, killed = 0, opened = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"--open-in-cgroup", group.Dir(), path});
+        child.waitForFinished(-1);
+        const QByteArray out = child.readAll();
+        if (child.exitStatus() == QProcess::CrashExit)
+            ++killed;
+        else if (out.contains("メモリが足りません。"))
+            ++refused;
+        else if (child.exitCode() == 0)
+            ++opened;
+        else
+            state.SkipWithError(out.constData());
+    }
+    state.counters["limit_mb"] = double(state.range(0));
+    state.counters["rows"] = rows;
+    state.counters["refused"] = refused;
+    state.counters["killed"] = killed;
+    state.counters["opened"] = opened;
+    state.counters["child_ms"] = double(clock.nsecsElapsed()) / 1e6;
+}
+
 constexpr int kSizes[] = {100000, 1000000, 10000000};
 
 void Sizes(benchmark::internal::Benchmark *b)
@@ -221,6 +264,14 @@ BENCHMARK(BM_RepaintAllCurves)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_RepaintZoomedAndPanned)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+// 1,000,000 rows need about 140 MB of column arrays: more than 128 MB holds;
+// 100,000 rows fit.
+BENCHMARK(BM_OpenInMemoryCgroup)
+    ->Args({128, 1000000})
+    ->Args({128, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_ScrollGridEndToEnd)
     ->Arg(10000000)
     ->Unit(benchmark::kMillisecond)
@@ -252,6 +303,20 @@ int main(int argc, char **argv)
     UseOffscreenPlatform();
     TApplication app(argc, argv);
     SetUpApplication(app);
+    if (argc == 4 && std::strcmp(argv[1], "--open-in-cgroup") == 0) {
+        // The child of BM_OpenInMemoryCgroup: into the group first, then the open.
+        if (!memcgroup::WriteText(QString::fromLocal8Bit(argv[2]) + QStringLiteral("/cgroup.procs"),
+                                  QByteArray::number(QCoreApplication::applicationPid())))
+            return 2;
+        auto form = MakeForm();
+        try {
+            Open(*form, QString::fromLocal8Bit(argv[3]));
+        } catch (const QmvError &e) {
+            std::printf("%s\n", qPrintable(e.Message()));
+            return 3;
+        }
+        return 0;
+    }
     if (argc > 1 && std::strcmp(argv[1], "--open-once") == 0) {
         QStringList paths;
         if (argc <= 2)
