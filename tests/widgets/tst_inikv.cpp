@@ -12,6 +12,9 @@
 #include <QtTest>
 
 #include <limits>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +83,7 @@ private slots:
     void readOnlyFolder_data();
     void readOnlyFolder();
     void writeKeepsPermissions();
+    void fullDiskKeepsOldFile();
 
 private:
     // Runs the current test row again in a child process as user and group 65534.
@@ -718,6 +722,39 @@ void TestIniKv::writeKeepsPermissions()
         QCOMPARE(QFileInfo(ini.Path()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser
                                                          | QFileDevice::ExeUser), shared);
     }
+}
+
+// A save onto a full file system: the old file byte for byte, no temporary
+// file left, and the message. On a 64 KiB tmpfs of our own, filled first.
+void TestIniKv::fullDiskKeepsOldFile()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting the small file system needs root");
+    const QString mountPoint = Path("small");
+    QVERIFY(QDir().mkpath(mountPoint));
+    const QByteArray target = QFile::encodeName(mountPoint);
+    if (::mount("tmpfs", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{target};
+
+    QByteArray before("[Line1]\r\nLineColor=0x0000FF00\r\nFPower=1\r\n");
+    before += QByteArray(3000, ';') + "\r\n"; // a comment: the new text needs pages of its own
+    const QString path = testfiles::Write(QDir(mountPoint), "full.qmv", before);
+    QFile filler(QDir(mountPoint).filePath("filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size() && filler.flush()) {
+    }
+    filler.close();
+
+    TIniKv ini;
+    ini.SetFileName(path);
+    QCOMPARE(ErrorOf([&] { ini.WriteFloat("Line1", "FPower", 2.5); }), path + " に書き込めません");
+    QCOMPARE(ReadAll(path), before);
+    QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "full.qmv"}));
 }
 
 QTEST_GUILESS_MAIN(TestIniKv)
