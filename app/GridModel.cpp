@@ -1,6 +1,8 @@
 #include "GridModel.h"
 
+#include "Cp932.h"
 #include "GridStore.h"
+#include "TStringGrid.h"
 
 GridModel::GridModel(const GridStore &grid, QObject *parent)
     : QAbstractTableModel(parent), grid_(grid)
@@ -29,18 +31,29 @@ int GridModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() || changing_ ? 0 : std::max(grid_.ColCount() - 1, 0);
 }
 
+QVariant GridModel::Cell(int col, int row, int role) const
+{
+    if (role == Qt::DisplayRole)
+        return grid_.Cells(col, row);
+    if (role == TStringGrid::ShownTextRole) {
+        std::string scratch;
+        return cp932::DecodeQuoted(grid_.CellBytes(col, row, scratch));
+    }
+    return {};
+}
+
 QVariant GridModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || changing_)
+    if (!index.isValid() || changing_)
         return {};
-    return grid_.Cells(index.column() + 1, index.row() + 1);
+    return Cell(index.column() + 1, index.row() + 1, role);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || changing_)
+    if (changing_)
         return {};
     if (orientation == Qt::Horizontal)
-        return grid_.Cells(section + 1, 0);
-    return grid_.Cells(0, section + 1);
+        return Cell(section + 1, 0, role);
+    return Cell(0, section + 1, role);
 }

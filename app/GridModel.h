@@ -21,6 +21,8 @@ public:
     void EndChange();
 
 private:
+    // Display text, or the start of a long one for ShownTextRole.
+    QVariant Cell(int col, int row, int role) const;
     const GridStore &grid_;
     bool changing_ = false;
 };

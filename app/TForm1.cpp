@@ -491,7 +491,7 @@ void TForm1::RebuildChannel(int n)
         return QmvError(QStringLiteral("波形 %1 のデータ %2 行目: '%3' は有効な数値ではありません。")
                             .arg(n)
                             .arg(row)
-                            .arg(cp932::Decode(grid_.CellBytes(n, row, scratch))));
+                            .arg(cp932::DecodeQuoted(grid_.CellBytes(n, row, scratch))));
     };
     if (grid_.RowsTimed(rows)) {
         // The numbers were read with the file: the curve shares them, as the
@@ -555,7 +555,7 @@ void TForm1::RebuildChannel(int n)
                 std::string scratch;
                 throw QmvError(QStringLiteral("データ %1 行目: '%2' は有効な数値ではありません。")
                                    .arg(a)
-                                   .arg(cp932::Decode(grid_.CellBytes(0, a, scratch))));
+                                   .arg(cp932::DecodeQuoted(grid_.CellBytes(0, a, scratch))));
             }
             if (!grid_.CellNumber(n, a, y))
                 throw notANumber(a);

@@ -196,11 +196,17 @@ QString TStringGrid::Text(int col, int row) const
 {
     if (!model_ || (col == 0 && row == 0))
         return {};
+    const auto shown = [](const QVariant &cut, const auto &whole) {
+        return cut.isValid() ? cut.toString() : whole().toString();
+    };
     if (row == 0)
-        return model_->headerData(col - 1, Qt::Horizontal).toString();
+        return shown(model_->headerData(col - 1, Qt::Horizontal, ShownTextRole),
+                     [&] { return model_->headerData(col - 1, Qt::Horizontal); });
     if (col == 0)
-        return model_->headerData(row - 1, Qt::Vertical).toString();
-    return model_->data(model_->index(row - 1, col - 1)).toString();
+        return shown(model_->headerData(row - 1, Qt::Vertical, ShownTextRole),
+                     [&] { return model_->headerData(row - 1, Qt::Vertical); });
+    const QModelIndex index = model_->index(row - 1, col - 1);
+    return shown(model_->data(index, ShownTextRole), [&] { return model_->data(index); });
 }
 
 void TStringGrid::paintEvent(QPaintEvent *)

@@ -17,6 +17,10 @@
 // ten million rows costs no more than one of ten.
 class TStringGrid : public QAbstractScrollArea {
 public:
+    // The role a model may answer with the start of a long text, enough to fill
+    // any cell; drawing megabytes of text would hold the window for seconds.
+    static constexpr int ShownTextRole = Qt::UserRole + 1;
+
     explicit TStringGrid(QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model);
@@ -62,6 +66,8 @@ private:
     void ModelReset();
     void UpdateScrollBars();
     void MakeVisible(int col, int row);
+    // What a cell shows: the model's ShownTextRole where it answers it, a long
+    // text cut to what a cell can show, else its whole display text.
     QString Text(int col, int row) const;
     int RowPitch() const { return rowHeight_ + 1; }
     int ColPitch() const { return colWidth_ + 1; }

@@ -23,3 +23,16 @@ QByteArray Encode(const QString &text)
 }
 
 } // namespace cp932
+
+QString cp932::DecodeQuoted(std::string_view bytes)
+{
+    if (bytes.size() <= kQuotedBytes)
+        return Decode(bytes);
+    size_t end = 0;
+    for (size_t i = 0; i < kQuotedBytes;) {
+        i += IsLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+        if (i <= kQuotedBytes)
+            end = i;
+    }
+    return Decode(bytes.substr(0, end)) + QStringLiteral("…");
+}

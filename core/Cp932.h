@@ -11,4 +11,10 @@ inline bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c 
 
 QString Decode(std::string_view bytes);
 QByteArray Encode(const QString &text);
+
+// Bytes quoted in a message: a cell of a hostile file may hold megabytes, which
+// a message box would take minutes to lay out. The first kQuotedBytes bytes
+// at most, cut before a whole character, then "…" where something was left out.
+inline constexpr size_t kQuotedBytes = 200;
+QString DecodeQuoted(std::string_view bytes);
 } // namespace cp932

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <limits>
@@ -45,11 +46,12 @@ bool Equals(std::string_view a, const QByteArray &b)
     return a.size() == size_t(b.size()) && std::memcmp(a.data(), b.constData(), a.size()) == 0;
 }
 
-QString Text(std::string_view bytes) { return cp932::Decode(bytes); }
+// The same for a message or a list entry, which show a long field only in part.
+QString Quoted(std::string_view bytes) { return cp932::DecodeQuoted(bytes); }
 
 [[noreturn]] void NotANumber(std::string_view text)
 {
-    throw QmvError(QStringLiteral("'%1' は有効な数値ではありません").arg(Text(text)));
+    throw QmvError(QStringLiteral("'%1' は有効な数値ではありません").arg(Quoted(text)));
 }
 
 constexpr int kWaveformLimit = 16;
@@ -103,7 +105,10 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
         return false;
 
     // Header: the time factor is taken from the first interval entry of the header list.
-    std::vector<std::string> headerFields;
+    // Only the first three fields of a header line are ever looked at; they
+    // point into the line unless unquoting had to copy them.
+    std::vector<std::string_view> headerFields;
+    std::array<std::string, 3> unquotedFields;
     std::optional<double> timeFactor;
     std::optional<long long> announcedRows; // as the file wrote it, before any cap
     bool dataStarts = false;
@@ -111,17 +116,25 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
         if (!source.Next(line))
             throw QmvError(QStringLiteral("データファイルがヘッダの途中で終わっています（\"ﾃﾞｰﾀ:\" の行がありません）。"));
         headerFields.clear();
-        fields::SplitFields(line.begin, line.end, [&](std::string_view f) { headerFields.emplace_back(f); });
+        fields::SplitFields(line.begin, line.end, [&](std::string_view f) {
+            const size_t i = headerFields.size();
+            if (i >= unquotedFields.size())
+                return;
+            if (f.data() < line.begin || f.data() >= line.end)
+                f = unquotedFields[i].assign(f);
+            headerFields.push_back(f);
+        });
         if (headerFields.empty())
             continue;
         const std::string_view key = headerFields[0];
         if (Equals(key, keys.trigger)) {
             if (headerFields.size() < 3)
                 throw QmvError(QStringLiteral("\"ﾄﾘｶﾞ日時:\" の行には日付と時刻が必要です。"));
-            target.AddHeaderLine(QStringLiteral("測定日=%1").arg(Text(headerFields[1])));
-            target.AddHeaderLine(QStringLiteral("トリガ時間=%1").arg(Text(headerFields[2])));
+            // Shown in a list: a field of megabytes would take the window minutes to lay out.
+            target.AddHeaderLine(QStringLiteral("測定日=%1").arg(Quoted(headerFields[1])));
+            target.AddHeaderLine(QStringLiteral("トリガ時間=%1").arg(Quoted(headerFields[2])));
         } else if (Equals(key, keys.interval)) {
-            const std::string_view text = headerFields.size() > 1 ? std::string_view(headerFields[1]) : "";
+            const std::string_view text = headerFields.size() > 1 ? headerFields[1] : "";
             const auto v = ParseNumber(text);
             if (!v)
                 NotANumber(text);
@@ -130,19 +143,19 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             if (!timeFactor)
                 timeFactor = *v;
         } else if (Equals(key, keys.waveCount)) {
-            const std::string_view text = headerFields.size() > 1 ? std::string_view(headerFields[1]) : "";
+            const std::string_view text = headerFields.size() > 1 ? headerFields[1] : "";
             const auto n = ParseInteger(text);
             if (!n || *n < 0)
-                throw QmvError(QStringLiteral("波形数 '%1' は有効な数ではありません。").arg(Text(text)));
+                throw QmvError(QStringLiteral("波形数 '%1' は有効な数ではありません。").arg(Quoted(text)));
             if (*n > kWaveformLimit)
                 target.ShowMessage(QStringLiteral("波形数は") + QString::number(kWaveformLimit)
                                    + QStringLiteral("以下である必要があります"));
             grid.SetColCount(int(std::min<long long>(*n, kWaveformLimit)) + 1);
         } else if (Equals(key, keys.rowCount)) {
-            const std::string_view text = headerFields.size() > 1 ? std::string_view(headerFields[1]) : "";
+            const std::string_view text = headerFields.size() > 1 ? headerFields[1] : "";
             const auto n = ParseInteger(text);
             if (!n || *n < 0)
-                throw QmvError(QStringLiteral("データ数 '%1' は有効な数ではありません。").arg(Text(text)));
+                throw QmvError(QStringLiteral("データ数 '%1' は有効な数ではありません。").arg(Quoted(text)));
             // No more rows than the rest of the file can hold lines: the load stops at its end anyway.
             announcedRows = *n;
             const long long rows = std::min({*n, source.BytesLeft() + 1, (long long)(INT_MAX - 1)});
@@ -155,7 +168,9 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             grid.FillRow(0, line.begin, line.end, false, unused);
             for (int n = 1; n < grid.ColCount(); ++n) {
                 const bool visible = n < int(table.size()) ? table[size_t(n)].Visible : true;
-                target.AddChannelItem(QStringLiteral("W%1: %2").arg(n).arg(grid.Cells(n, 0)), visible);
+                std::string scratch;
+                target.AddChannelItem(QStringLiteral("W%1: %2").arg(n).arg(Quoted(grid.CellBytes(n, 0, scratch))),
+                                      visible);
             }
         }
         dataStarts = Equals(key, keys.dataStart) || Equals(key, keys.dataStartIndented);
@@ -202,7 +217,7 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
         if (how == BlockReader::End::Failed) {
             const int i = grid.NextRow() - 1;
             std::string scratch;
-            const QString cell0 = Text(grid.CellBytes(0, i, scratch));
+            const QString cell0 = Quoted(grid.CellBytes(0, i, scratch));
             throw QmvError(QStringLiteral("データの %1 行目: '%2' は有効な数値ではありません。").arg(i).arg(cell0));
         }
     }

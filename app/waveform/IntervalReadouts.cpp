@@ -30,7 +30,7 @@ double CellValue(const GridStore &grid, int col, int row)
     if (!grid.CellNumber(col, row, v)) {
         std::string scratch;
         throw QmvError(QStringLiteral("'%1' は有効な数値ではありません。")
-                           .arg(cp932::Decode(grid.CellBytes(col, row, scratch))));
+                           .arg(cp932::DecodeQuoted(grid.CellBytes(col, row, scratch))));
     }
     return v;
 }

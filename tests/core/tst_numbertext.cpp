@@ -18,6 +18,8 @@ private slots:
     void parseInteger_data();
     void parseInteger();
     void cp932RoundTrip();
+    void quotedInPart_data();
+    void quotedInPart();
     void colours();
 };
 
@@ -139,6 +141,28 @@ void TestNumberText::cp932RoundTrip()
     QCOMPARE(quint8(bytes[1]), quint8(0x5C));
     QCOMPARE(cp932::Decode(std::string_view(bytes.constData(), size_t(bytes.size()))), table);
     QVERIFY(cp932::IsLeadByte(quint8(bytes[0])));
+}
+
+void TestNumberText::quotedInPart_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("short") << QByteArray("abc") << "abc";
+    QTest::newRow("exactly the limit") << QByteArray(200, 'x') << QString(200, 'x');
+    QTest::newRow("one past the limit") << QByteArray(201, 'x') << QString(200, 'x') + "…";
+    // A double-byte character across the limit is left out whole.
+    QTest::newRow("character across the limit")
+        << QByteArray(199, 'x') + cp932::Encode(QStringLiteral("表示")) << QString(199, 'x') + "…";
+    QTest::newRow("character ending at the limit")
+        << QByteArray(198, 'x') + cp932::Encode(QStringLiteral("表示")) << QString(198, 'x') + "表…";
+}
+
+// A long field is quoted in part: a message box would take minutes over megabytes.
+void TestNumberText::quotedInPart()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, quoted);
+    QCOMPARE(cp932::DecodeQuoted(std::string_view(bytes.constData(), size_t(bytes.size()))), quoted);
 }
 
 void TestNumberText::colours()
