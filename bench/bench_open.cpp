@@ -14,13 +14,13 @@
 #include "BenchMain.h"
 #include "BigRecording.h"
 #include "MemoryCgroup.h"
+#include "ProcStatus.h"
 #include "QmvError.h"
 #include "TApplication.h"
 #include "TForm1.h"
 #include "Tgw_XYPlot.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -284,18 +284,6 @@ bool AllDigits(const char *s)
     return *s && std::all_of(s, s + std::strlen(s), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The VmRSS line of /proc/self/status.
-QString ResidentMemory()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return QString::fromLatin1(line.mid(6).simplified());
-    return QStringLiteral("unknown");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -327,7 +315,7 @@ int main(int argc, char **argv)
         for (const QString &path : paths) {
             Open(*form, path);
             if (paths.size() > 1)
-                std::printf("after opening %s: %s\n", qPrintable(path), qPrintable(ResidentMemory()));
+                std::printf("after opening %s: %lld kB resident\n", qPrintable(path), StatusKb("VmRSS:"));
         }
         return 0;
     }
