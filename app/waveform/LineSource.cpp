@@ -51,7 +51,7 @@ void LineSource::Fill(Block &b, size_t keep)
     // A CR in the last byte may still get its LF: such a line is not complete yet.
     b.complete = 0;
     for (size_t q = b.filled; q > 0; --q) {
-        const char c = b.buf[q - 1];
+        const char c = b.buf.data()[q - 1];
         if (c == '\n' || (c == '\r' && q < b.filled)) {
             b.complete = q;
             return;

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <vector>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 class QIODevice;
 
@@ -40,8 +43,33 @@ public:
     qint64 Consumed() const { return total_ - qint64(cur_.read - pos_); }
 
 private:
+    // Bytes that grow in place where the system can: realloc moves the pages of
+    // a large buffer instead of copying them, so a line of a hundred megabytes
+    // is not held twice while its buffer grows. New bytes are not cleared.
+    class Bytes {
+    public:
+        char *data() { return p_.get(); }
+        const char *data() const { return p_.get(); }
+        size_t size() const { return size_; }
+        void resize(size_t n)
+        {
+            char *q = static_cast<char *>(std::realloc(p_.get(), std::max<size_t>(n, 1)));
+            if (!q)
+                throw std::bad_alloc();
+            (void)p_.release();
+            p_.reset(q);
+            size_ = n;
+        }
+
+    private:
+        struct Free {
+            void operator()(char *p) const { std::free(p); }
+        };
+        std::unique_ptr<char, Free> p_;
+        size_t size_ = 0;
+    };
     struct Block {
-        std::vector<char> buf;
+        Bytes buf;
         size_t filled = 0;
         size_t complete = 0; // end of the last whole line
         size_t read = 0;     // bytes read into buf, those after a zero byte included
