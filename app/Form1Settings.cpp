@@ -3,6 +3,7 @@
 #include "TForm1.h"
 
 #include "Dialogs.h"
+#include "Guarded.h"
 #include "NumberText.h"
 #include "TColorRefBtn.h"
 #include "TIniKv.h"
@@ -55,10 +56,10 @@ void TForm1::CreateSettingsPage()
 
     Button2 = Named(new QPushButton(QStringLiteral("適用"), page), "Button2");
     Button2->setGeometry(16, 106, 75, 25);
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Guarded([this] { Button2Click(); }); });
     Button4 = Named(new QPushButton(QStringLiteral("現在の設定に戻す"), page), "Button4");
     Button4->setGeometry(100, 106, 117, 25);
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Guarded([this] { Button4Click(); }); });
 
     ColorDialog1 = Named(new QColorDialog(this), "ColorDialog1");
     SaveDialog1 = Named(new QFileDialog(this), "SaveDialog1");

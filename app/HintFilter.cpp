@@ -1,5 +1,7 @@
 #include "HintFilter.h"
 
+#include "Guarded.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -41,7 +43,7 @@ void HintFilter::Report(const QString &hint)
         return;
     current_ = hint;
     reported_ = true;
-    onHint_(hint);
+    Guarded([&] { onHint_(hint); });
 }
 
 bool HintFilter::eventFilter(QObject *watched, QEvent *event)

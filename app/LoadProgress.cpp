@@ -1,5 +1,7 @@
 #include "LoadProgress.h"
 
+#include "Guarded.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -122,7 +124,7 @@ void LoadProgress::Turn()
 bool LoadProgress::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == statusBar_ && event->type() == QEvent::Resize && isVisible())
-        Place();
+        Guarded([this] { Place(); }); // asks the window for the width
     if (!holding_)
         return false;
     switch (event->type()) {

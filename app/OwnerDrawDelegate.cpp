@@ -1,5 +1,7 @@
 #include "OwnerDrawDelegate.h"
 
+#include "Guarded.h"
+
 #include <QApplication>
 #include <QPainter>
 
@@ -31,7 +33,8 @@ void OwnerDrawDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setBrush(selected ? opt.palette.highlight() : opt.palette.base());
     painter->setPen(Qt::NoPen);
     painter->setFont(opt.font);
-    draw_(*painter, index.row(), rect, opt.state);
+    // The list paints the items: a failing one leaves the painter as it was.
+    Guarded([&] { draw_(*painter, index.row(), rect, opt.state); });
     painter->restore();
 }
 

@@ -1,8 +1,8 @@
 #include "TApplication.h"
 
 #include "Dialogs.h"
+#include "Guarded.h"
 #include "ProgramIcon.h"
-#include "QmvError.h"
 
 #include <QFont>
 #include <QLibraryInfo>
@@ -18,12 +18,13 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const QmvError &e) {
-        dialogs::ShowError(e.Message());
-    } catch (const std::bad_alloc &) {
-        dialogs::ShowError(QStringLiteral("メモリが足りません。"));
     } catch (const std::exception &e) {
-        dialogs::ShowError(QString::fromLocal8Bit(e.what()));
+        // Qt's frames in between are already lost: a guard is missing where Qt called us.
+        ++lastResorts_;
+        qWarning("QmVozo: a failure reached the event loop unguarded (%s, event %d): %s",
+                 receiver ? receiver->metaObject()->className() : "null", int(event->type()),
+                 qUtf8Printable(FailureText(e)));
+        ReportFailure(e);
     }
     return false;
 }
@@ -33,6 +34,7 @@ void SetUpApplication(QApplication &app)
     app.setApplicationName(QStringLiteral("QmVozo"));
     app.setApplicationVersion(QStringLiteral(QMV_VERSION));
     app.setWindowIcon(ProgramIcon());
+    SetFailureReporter([](const QString &text) { dialogs::ShowError(text); });
 
     // The design names Windows' Japanese fonts; here they resolve to IPA's.
     for (const char *name : {"ＭＳ Ｐゴシック", "MS PGothic", "ＭＳ ゴシック", "MS Gothic", "MS UI Gothic"}) {

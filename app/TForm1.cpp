@@ -5,6 +5,7 @@
 #include "Form1Design.h"
 #include "Dialogs.h"
 #include "GridModel.h"
+#include "Guarded.h"
 #include "HintFilter.h"
 #include "LoadProgress.h"
 #include "OwnerDrawDelegate.h"
@@ -214,15 +215,17 @@ void TForm1::CreateComponents()
     }
     connect(CheckListBox1, &QListWidget::currentRowChanged, this, [this] {
         if (!quiet_)
-            CheckListBox1Click();
+            Guarded([this] { CheckListBox1Click(); });
     });
     connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (quiet_)
             return;
-        // The box clicked belongs to the item that becomes selected.
-        if (CheckListBox1->currentItem() != item)
-            CheckListBox1->setCurrentItem(item);
-        CheckListBox1ClickCheck();
+        Guarded([this, item] {
+            // The box clicked belongs to the item that becomes selected.
+            if (CheckListBox1->currentItem() != item)
+                CheckListBox1->setCurrentItem(item);
+            CheckListBox1ClickCheck();
+        });
     });
     left->addWidget(CheckListBox1, 1);
 
@@ -232,12 +235,12 @@ void TForm1::CreateComponents()
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(8, 4, 41, 25);
     Button1->setToolTip(QStringLiteral("Demoファイルを開く"));
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(); }); });
     Button3 = new QPushButton(QStringLiteral("AutoScale"), Panel2);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry(56, 4, 75, 25);
     Button3->setToolTip(QStringLiteral("オートスケーリングを行う"));
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(); }); });
     left->addWidget(Panel2);
 
     // Right: plot above the three-page pane.
@@ -250,6 +253,7 @@ void TForm1::CreateComponents()
     XYPlot1->setObjectName(QStringLiteral("XYPlot1"));
     XYPlot1->ReadProps(XYPlot1Design());
     XYPlot1->setFocusPolicy(Qt::TabFocus);
+    // The plot runs these from its own event handlers, which catch their failures.
     XYPlot1->OnAxisZoom = [this](Tgw_Axis *a, double &lo, double &hi, bool &can) { XYPlot1AxisZoom(a, lo, hi, can); };
     XYPlot1->OnGetTickLabel = [this](Tgw_Axis *a, int n, double v, QString &ls) { XYPlot1GetTickLabel(a, n, v, ls); };
     XYPlot1->OnMouseMove = [this](Tgw_XYPlot *, TShiftState s, int x, int y) { XYPlot1MouseMove(s, x, y); };
@@ -318,31 +322,31 @@ void TForm1::CreateMenus()
     File1->setObjectName(QStringLiteral("File1"));
     Open1 = File1->addAction(QStringLiteral("開く(&O)..."));
     Open1->setObjectName(QStringLiteral("Open1"));
-    connect(Open1, &QAction::triggered, this, [this] { Open1Click(); });
+    connect(Open1, &QAction::triggered, this, [this] { Guarded([this] { Open1Click(); }); });
     File1->addSeparator()->setObjectName(QStringLiteral("N2"));
     O1 = File1->addAction(QStringLiteral("設定値を開く(E)..."));
     O1->setObjectName(QStringLiteral("O1"));
-    connect(O1, &QAction::triggered, this, [this] { O1Click(); });
+    connect(O1, &QAction::triggered, this, [this] { Guarded([this] { O1Click(); }); });
     Save1 = File1->addAction(QStringLiteral("設定値を保存(&S)..."));
     Save1->setObjectName(QStringLiteral("Save1"));
-    connect(Save1, &QAction::triggered, this, [this] { Save1Click(); });
+    connect(Save1, &QAction::triggered, this, [this] { Guarded([this] { Save1Click(); }); });
     File1->addSeparator()->setObjectName(QStringLiteral("N1"));
     Exit1 = File1->addAction(QStringLiteral("終了(&X)"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
-    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+    connect(Exit1, &QAction::triggered, this, [this] { Guarded([this] { Exit1Click(); }); });
 
     Show1 = menuBar()->addMenu(QStringLiteral("表示(&V)"));
     Show1->setObjectName(QStringLiteral("Show1"));
     A1 = Show1->addAction(QStringLiteral("常に最前面に表示(&A)"));
     A1->setObjectName(QStringLiteral("A1"));
     A1->setCheckable(true);
-    connect(A1, &QAction::triggered, this, [this] { A1Click(); });
+    connect(A1, &QAction::triggered, this, [this] { Guarded([this] { A1Click(); }); });
 
     Help1 = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     Help1->setObjectName(QStringLiteral("Help1"));
     About1 = Help1->addAction(QStringLiteral("バージョン情報(&V)..."));
     About1->setObjectName(QStringLiteral("About1"));
-    connect(About1, &QAction::triggered, this, [this] { About1Click(); });
+    connect(About1, &QAction::triggered, this, [this] { Guarded([this] { About1Click(); }); });
 }
 
 // ---------------------------------------------------------------------------
@@ -360,7 +364,7 @@ void TForm1::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        FormShow();
+        Guarded([this] { FormShow(); });
     }
 }
 
@@ -717,7 +721,7 @@ void TForm1::dropEvent(QDropEvent *event)
         if (url.isLocalFile())
             paths << url.toLocalFile();
     event->acceptProposedAction();
-    DropFiles(paths);
+    Guarded([this, &paths] { DropFiles(paths); });
 }
 
 void TForm1::A1Click()

@@ -1,7 +1,6 @@
 #include "TForm2.h"
 
-#include "Dialogs.h"
-#include "QmvError.h"
+#include "Guarded.h"
 #include "VersionInfo.h"
 
 #include <QGuiApplication>
@@ -68,12 +67,8 @@ TForm2::TForm2(QWidget *owner)
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 
-    try {
-        FormCreate();
-    } catch (const QmvError &e) {
-        // Reported like any failing handler; the box still opens.
-        dialogs::ShowError(e.Message(), owner);
-    }
+    // Reported like any failing handler; the box still opens.
+    Guarded([this] { FormCreate(); });
     CentreOnScreen();
 }
 

@@ -1,5 +1,7 @@
 #include "TStatusBar.h"
 
+#include "Guarded.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -42,7 +44,7 @@ QSize TStatusBar::sizeHint() const
 void TStatusBar::resizeEvent(QResizeEvent *)
 {
     if (OnResize)
-        OnResize();
+        Guarded(OnResize);
 }
 
 void TStatusBar::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 // Opens the viewer's window with the demo recording, fits the axes, and writes a picture of it:
 // what ./scripts/run shows where there is no display to look at.
 #include "TApplication.h"
+#include "Guarded.h"
 #include "TForm1.h"
 
 #include <QScreen>
@@ -20,8 +21,10 @@ int main(int argc, char **argv)
     form.show();
     int rc = 1;
     QTimer::singleShot(300, &form, [&] {
-        form.Button1Click();
-        form.Button3Click(); // fit the axes to the curves, as a user would
+        Guarded([&] {
+            form.Button1Click();
+            form.Button3Click(); // fit the axes to the curves, as a user would
+        });
         QTimer::singleShot(500, &form, [&] {
             QPixmap shot = form.screen() ? form.screen()->grabWindow(form.winId()) : QPixmap();
             if (shot.isNull())

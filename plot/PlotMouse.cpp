@@ -3,6 +3,7 @@
 #include "Tgw_XYPlot.h"
 
 #include "DragRect.h"
+#include "Guarded.h"
 #include "Tgw_MemBitmap.h"
 
 #include <QMouseEvent>
@@ -32,38 +33,48 @@ TEventAt At(const QMouseEvent &event, bool doubleClick = false)
 } // namespace
 
 // --- toolkit events: the plot acts first, then the application hears of it ----------
+// The application's handlers run inside these (OnAxisZoom too, from the release):
+// a failure ends here and is reported.
 
 void Tgw_XYPlot::mousePressEvent(QMouseEvent *event)
 {
     const TEventAt e = At(*event);
-    MouseDown(event->button(), e.shift, e.x, e.y);
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), e.shift, e.x, e.y);
+    Guarded([&] {
+        MouseDown(event->button(), e.shift, e.x, e.y);
+        if (OnMouseDown)
+            OnMouseDown(this, event->button(), e.shift, e.x, e.y);
+    });
 }
 
 void Tgw_XYPlot::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The double-click bit makes the state match no gesture's keys.
     const TEventAt e = At(*event, true);
-    MouseDown(event->button(), e.shift, e.x, e.y);
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), e.shift, e.x, e.y);
+    Guarded([&] {
+        MouseDown(event->button(), e.shift, e.x, e.y);
+        if (OnMouseDown)
+            OnMouseDown(this, event->button(), e.shift, e.x, e.y);
+    });
 }
 
 void Tgw_XYPlot::mouseMoveEvent(QMouseEvent *event)
 {
     const TEventAt e = At(*event);
-    MouseMove(e.shift, e.x, e.y);
-    if (OnMouseMove)
-        OnMouseMove(this, e.shift, e.x, e.y);
+    Guarded([&] {
+        MouseMove(e.shift, e.x, e.y);
+        if (OnMouseMove)
+            OnMouseMove(this, e.shift, e.x, e.y);
+    });
 }
 
 void Tgw_XYPlot::mouseReleaseEvent(QMouseEvent *event)
 {
     const TEventAt e = At(*event);
-    MouseUp(event->button(), e.shift, e.x, e.y);
-    if (OnMouseUp)
-        OnMouseUp(this, event->button(), e.shift, e.x, e.y);
+    Guarded([&] {
+        MouseUp(event->button(), e.shift, e.x, e.y);
+        if (OnMouseUp)
+            OnMouseUp(this, event->button(), e.shift, e.x, e.y);
+    });
 }
 
 // --- the gesture ------------------------------------------------------------------------

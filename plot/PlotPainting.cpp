@@ -1,6 +1,7 @@
 // The paint orders and layers of Tgw_XYPlot.
 #include "Tgw_XYPlot.h"
 
+#include "SeriesRaster.h"
 #include "Tgw_DataSeries.h"
 #include "Tgw_LineAttr.h"
 #include "Tgw_MemBitmap.h"
@@ -211,9 +212,15 @@ void Tgw_XYPlot::DrawField()
     for (Tgw_PlotMarker *m : QList(m_markersBefore))
         if (m->Visible())
             m->Draw();
-    for (Tgw_DataSeries *s : QList(m_series))
-        if (s->Active())
-            s->Draw();
+    {
+        // The series share their column runs within this drawing only.
+        struct Forget {
+            ~Forget() { SeriesRaster::ForgetSharedColumnRuns(); }
+        } forget;
+        for (Tgw_DataSeries *s : QList(m_series))
+            if (s->Active())
+                s->Draw();
+    }
     for (Tgw_PlotMarker *m : QList(m_markersAfter))
         if (m->Visible())
             m->Draw();

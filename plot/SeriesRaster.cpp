@@ -258,20 +258,27 @@ void FindColumnRuns(const TMapper &map, const TRect &clip, std::int64_t n, TColu
 }
 
 // The sixteen curves of a recording share one array of times: their column runs
-// are the same, found once per mapping. The cache holds the array, so that its
+// are the same, found once per mapping. The entry holds the array, so that its
 // address cannot come back with other values while the entry lives.
+struct TSharedRuns {
+    std::shared_ptr<const double[]> X;
+    std::int64_t N = -1;
+    const Tgw_Scale *Xs = nullptr;
+    double Min = 0, Max = 0, Scale = 0;
+    int Origin = 0, ClipLeft = 0, ClipRight = 0;
+    TColumnRuns Runs;
+};
+
+TSharedRuns &SharedRunsCache()
+{
+    static TSharedRuns cache;
+    return cache;
+}
+
 const TColumnRuns &SharedColumnRuns(const TMapper &map, const TRect &clip, std::int64_t n,
                                     const std::shared_ptr<const double[]> &sharedX, TColumnRuns &own)
 {
-    struct TEntry {
-        std::shared_ptr<const double[]> X;
-        std::int64_t N = -1;
-        const Tgw_Scale *Xs = nullptr;
-        double Min = 0, Max = 0, Scale = 0;
-        int Origin = 0, ClipLeft = 0, ClipRight = 0;
-        TColumnRuns Runs;
-    };
-    static TEntry cache;
+    TSharedRuns &cache = SharedRunsCache();
     if (!sharedX || sharedX.get() != map.X) {
         FindColumnRuns(map, clip, n, own);
         return own;
@@ -454,6 +461,11 @@ void DrawLine(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const d
         DrawReduced(canvas, xs, ys, x, y, count, clip, summary, sharedX);
     else
         DrawSegments(canvas, xs, ys, x, y, count, &clip);
+}
+
+void ForgetSharedColumnRuns()
+{
+    SharedRunsCache() = {};
 }
 
 } // namespace SeriesRaster

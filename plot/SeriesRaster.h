@@ -46,4 +46,9 @@ void DrawLine(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const d
               int count, const TRect &clip, const TSeriesSummary *summary,
               const std::shared_ptr<const double[]> &sharedX = {});
 
+// Ends the sharing of column runs between curves drawn one after another, and
+// lets go of the array of times they were found for: the plot calls it once its
+// series are drawn, so that no array outlives the curves that showed it.
+void ForgetSharedColumnRuns();
+
 } // namespace SeriesRaster

@@ -1,5 +1,6 @@
 #include "Tgw_XYPlot.h"
 
+#include "Guarded.h"
 #include "Tgw_DataSeries.h"
 #include "Tgw_LineAttr.h"
 #include "Tgw_MemBitmap.h"
@@ -302,14 +303,16 @@ void Tgw_XYPlot::DrawXCursorLine(TCanvas &canvas) const
 
 void Tgw_XYPlot::paintEvent(QPaintEvent *)
 {
-    // The window painter must end with the paint event, also when a handler throws.
-    struct Unbind {
-        TCanvas &canvas;
-        ~Unbind() { canvas.Bind(nullptr); }
-    } unbind{m_windowCanvas};
-    m_windowCanvas.Bind(this);
-    m_paintPending = false;
-    Paint();
+    // A handler that throws ends here, reported once the window painter has ended.
+    Guarded([this] {
+        struct Unbind {
+            TCanvas &canvas;
+            ~Unbind() { canvas.Bind(nullptr); }
+        } unbind{m_windowCanvas};
+        m_windowCanvas.Bind(this);
+        m_paintPending = false;
+        Paint();
+    });
 }
 
 void Tgw_XYPlot::RequestPaint()
@@ -347,7 +350,7 @@ void Tgw_XYPlot::changeEvent(QEvent *event)
         Invalidate();
         break;
     case QEvent::PaletteChange:
-        SystemColorsChanged();
+        Guarded([this] { SystemColorsChanged(); }); // draws the bitmap: handlers run
         break;
     default:
         break;

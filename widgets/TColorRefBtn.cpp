@@ -1,5 +1,7 @@
 #include "TColorRefBtn.h"
 
+#include "Guarded.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -60,10 +62,14 @@ void TColorRefBtn::paintEvent(QPaintEvent *)
 
 void TColorRefBtn::Press(QMouseEvent *event, bool doubleClick)
 {
-    const QPoint pos = event->position().toPoint();
-    if (OnMouseDown)
-        OnMouseDown(this, event->button(), MakeShiftState(event->modifiers(), event->buttons(), doubleClick), pos.x(), pos.y());
-    SetPressed(true);
+    // A failing handler ends the press, as it ends any event: reported, not thrown on.
+    Guarded([&] {
+        const QPoint pos = event->position().toPoint();
+        if (OnMouseDown)
+            OnMouseDown(this, event->button(), MakeShiftState(event->modifiers(), event->buttons(), doubleClick),
+                        pos.x(), pos.y());
+        SetPressed(true);
+    });
 }
 
 void TColorRefBtn::mousePressEvent(QMouseEvent *event)
@@ -79,8 +85,7 @@ void TColorRefBtn::mouseDoubleClickEvent(QMouseEvent *event)
     // The press of a double click does not arm another click.
     if (event->button() == Qt::LeftButton && OnDblClick) {
         const QPointer<TColorRefBtn> self(this);
-        OnDblClick(this);
-        if (!self)
+        if (!Guarded([this] { OnDblClick(this); }) || !self)
             return;
     }
     Press(event, true);
@@ -90,7 +95,7 @@ void TColorRefBtn::mouseMoveEvent(QMouseEvent *event)
 {
     if (OnMouseMove) {
         const QPoint pos = event->position().toPoint();
-        OnMouseMove(this, MakeShiftState(event->modifiers(), event->buttons()), pos.x(), pos.y());
+        Guarded([&] { OnMouseMove(this, MakeShiftState(event->modifiers(), event->buttons()), pos.x(), pos.y()); });
     }
 }
 
@@ -103,14 +108,17 @@ void TColorRefBtn::mouseReleaseEvent(QMouseEvent *event)
         m_clickArmed = false;
     // A handler may open a modal dialog, during which the button may go away.
     const QPointer<TColorRefBtn> self(this);
-    if (OnMouseUp)
-        OnMouseUp(this, event->button(), MakeShiftState(event->modifiers(), event->buttons()), pos.x(), pos.y());
-    if (self && click) {
-        if (OnClick)
-            OnClick(this);
-        if (self)
-            emit clicked();
-    }
+    // A failing handler ends the click; the button comes up either way.
+    Guarded([&] {
+        if (OnMouseUp)
+            OnMouseUp(this, event->button(), MakeShiftState(event->modifiers(), event->buttons()), pos.x(), pos.y());
+        if (self && click) {
+            if (OnClick)
+                OnClick(this);
+            if (self)
+                emit clicked();
+        }
+    });
     if (self)
         SetPressed(false);
 }

@@ -1,5 +1,7 @@
 #include "TSciLabel.h"
 
+#include "Guarded.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -125,12 +127,12 @@ void TSciLabel::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         m_clickArmed = false;
     if (click && OnClick)
-        OnClick(this);
+        Guarded([this] { OnClick(this); });
 }
 
 void TSciLabel::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The press of a double click does not arm another click.
     if (event->button() == Qt::LeftButton && OnDblClick)
-        OnDblClick(this);
+        Guarded([this] { OnDblClick(this); });
 }

@@ -83,6 +83,8 @@ inline bool SendDrop(QWidget *target, const QStringList &paths)
 }
 
 // The body of main(): the program's own application, set up as it starts, runs `Test`.
+// A failure that reaches the application's last resort fails the run: the
+// warning it logs names the test function it happened in.
 template <typename Test>
 int RunWithApplication(int argc, char **argv)
 {
@@ -90,7 +92,12 @@ int RunWithApplication(int argc, char **argv)
     TApplication app(argc, argv);
     SetUpApplication(app);
     Test t;
-    return QTest::qExec(&t, argc, argv);
+    const int failed = QTest::qExec(&t, argc, argv);
+    if (app.LastResorts() > 0) {
+        qCritical("FAIL: %d failure(s) reached the event loop unguarded", app.LastResorts());
+        return failed + 1;
+    }
+    return failed;
 }
 
 } // namespace formfixture

@@ -73,6 +73,7 @@ private slots:
     void reducedEqualsEverySegment_data();
     void reducedEqualsEverySegment();
     void growingSeriesPaintsLikeOnePaint();
+    void paintedCurvesLetGoOfTheirArrays();
     void inactiveOrBesideTheRangeDrawsNothing();
     void quickAddDrawsTheNewSegment();
     void attributesReachThePlot();
@@ -262,6 +263,32 @@ void TestXYLine::reducedEqualsEverySegment()
     for (Tgw_XYPlot *p : {a.get(), b.get()})
         p->BottomAxis()->SetMinMax(xMin + pan, xMax + pan);
     QCOMPARE(Render(*a), Render(*b));
+}
+
+// Curves that shared an array of times, once painted and cleared, keep it
+// alive nowhere: a recording loaded after them frees the one before.
+void TestXYLine::paintedCurvesLetGoOfTheirArrays()
+{
+    constexpr int points = 5000;
+    auto plot = MakePlot(points);
+    auto xs = std::make_shared_for_overwrite<double[]>(points);
+    auto ys = std::make_shared_for_overwrite<double[]>(points);
+    for (int i = 0; i < points; ++i) {
+        xs[size_t(i)] = i;
+        ys[size_t(i)] = i % 100;
+    }
+    const std::weak_ptr<double[]> x = xs;
+    Tgw_XYLine lines[2];
+    for (Tgw_XYLine &line : lines) {
+        line.SetPoints(xs, ys, points);
+        line.LineAttr()->SetColor(colors::clLime);
+        line.SetPlot(plot.get());
+    }
+    xs.reset();
+    QVERIFY(CountInField(Render(*plot), plot->FieldRect(), kLime) > 0);
+    for (Tgw_XYLine &line : lines)
+        line.Clear();
+    QVERIFY(x.expired());
 }
 
 // A series painted while it grows past 4096 points (where its summary gains a

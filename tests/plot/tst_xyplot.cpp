@@ -1,9 +1,12 @@
+#include "FailureLog.h"
 #include "PlotFakes.h"
 #include "Tgw_LineAttr.h"
 #include "Tgw_MemBitmap.h"
 #include "Tgw_XYPlot.h"
 
 #include <QImage>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -57,6 +60,8 @@ private slots:
     void drawToRestoresStateAlsoOnFailure();
     void xCursorState();
     void mouseEventsReachHandlers();
+    void handlerFailuresEndInThePlot_data();
+    void handlerFailuresEndInThePlot();
 };
 
 void TestXYPlot::constructorDefaults()
@@ -494,6 +499,73 @@ void TestXYPlot::mouseEventsReachHandlers()
     QCOMPARE(calls.size(), 2);
     QCOMPARE(calls[0], (QList<int>{0, int(Qt::LeftButton), 1 | 8, 10, 20}));
     QCOMPARE(calls[1], (QList<int>{2, int(Qt::LeftButton), 1, 30, 40}));
+}
+
+void TestXYPlot::handlerFailuresEndInThePlot_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<int>("event");
+    QTest::newRow("mouse down") << "down" << int(QEvent::MouseButtonPress);
+    QTest::newRow("double click") << "down" << int(QEvent::MouseButtonDblClick);
+    QTest::newRow("mouse move") << "move" << int(QEvent::MouseMove);
+    QTest::newRow("mouse up") << "up" << int(QEvent::MouseButtonRelease);
+    QTest::newRow("tick label while painting") << "tick" << int(QEvent::Paint);
+    QTest::newRow("draw end while painting") << "end" << int(QEvent::Paint);
+    QTest::newRow("palette change redrawing the bitmap") << "end" << int(QEvent::PaletteChange);
+}
+
+// The application's handlers run inside the plot's event handlers: a failure is
+// reported there, once, and the plot goes on as before.
+void TestXYPlot::handlerFailuresEndInThePlot()
+{
+    QFETCH(QString, handler);
+    QFETCH(int, event);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter|paint device")));
+    Tgw_XYPlot plot;
+    plot.resize(200, 150);
+    plot.SetBufferedDisplay(true);
+    PaintNow(plot);
+    TCanvas *window = plot.DrawCanvas();
+    FailureLog failures;
+    const auto fail = [](auto &&...) { throw std::runtime_error("handler failed"); };
+    if (handler == "down")
+        plot.OnMouseDown = fail;
+    else if (handler == "move")
+        plot.OnMouseMove = fail;
+    else if (handler == "up")
+        plot.OnMouseUp = fail;
+    else if (handler == "tick")
+        plot.OnGetTickLabel = fail;
+    else
+        plot.OnDrawEnd = fail;
+
+    const auto type = QEvent::Type(event);
+    if (type == QEvent::Paint) {
+        plot.Invalidate(); // tick labels are asked for again
+        PaintNow(plot);
+    } else if (type == QEvent::PaletteChange) {
+        QPalette pal = plot.palette();
+        pal.setColor(QPalette::Button, Qt::darkCyan);
+        plot.setPalette(pal);
+    } else {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent e(type, QPointF(50, 40), plot.mapToGlobal(QPointF(50, 40)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&plot, &e);
+    }
+    QCOMPARE(failures.Texts, QStringList{"handler failed"});
+
+    plot.OnMouseDown = nullptr;
+    plot.OnMouseMove = nullptr;
+    plot.OnMouseUp = nullptr;
+    plot.OnGetTickLabel = nullptr;
+    plot.OnDrawEnd = nullptr;
+    plot.Invalidate();
+    PaintNow(plot);
+    QVERIFY(AllValid(plot));
+    QCOMPARE(plot.DrawCanvas(), window);
+    QCOMPARE(plot.MouseState(), Tgw_XYPlot::msIdle);
+    QCOMPARE(failures.Texts.size(), 1);
 }
 
 QTEST_MAIN(TestXYPlot)

@@ -1,4 +1,5 @@
 #include "DragRect.h"
+#include "FailureLog.h"
 #include "PlotFakes.h"
 #include "Tgw_XYPlot.h"
 
@@ -549,10 +550,13 @@ void TestZoomPan::failingZoomHandlerStillEndsGesture()
 {
     Fixture fx;
     Tgw_XYPlot &plot = fx.plot;
+    FailureLog failures;
     plot.OnAxisZoom = [](Tgw_Axis *, double &, double &, bool &) { throw std::runtime_error("refused"); };
     fx.Press(fx.At(20, 20), Qt::ShiftModifier);
     fx.Move(fx.At(200, 150), Qt::ShiftModifier);
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, fx.Release(fx.At(200, 150), Qt::ShiftModifier));
+    fx.Release(fx.At(200, 150), Qt::ShiftModifier);
+    // Reported by the release itself: nothing is thrown through the toolkit.
+    QCOMPARE(failures.Texts, QStringList{"refused"});
     QCOMPARE(plot.MouseState(), Tgw_XYPlot::msIdle);
     QVERIFY(NoCursorOverride());
     // The next move draws no band.

@@ -1,9 +1,12 @@
+#include "FailureLog.h"
 #include "TColorRefBtn.h"
 
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <stdexcept>
 
 namespace {
 
@@ -56,6 +59,8 @@ private slots:
     void clickEvents();
     void clickNeedsLeftButtonReleasedOver();
     void doubleClick();
+    void failingHandlerIsReportedAndButtonComesUp_data();
+    void failingHandlerIsReportedAndButtonComesUp();
 };
 
 void TestColorRefBtn::defaults()
@@ -252,6 +257,45 @@ void TestColorRefBtn::doubleClick()
     QCOMPARE(doubles, 1);
     QCOMPARE(clicks, 1);
     QVERIFY(!btn.Pressed());
+}
+
+void TestColorRefBtn::failingHandlerIsReportedAndButtonComesUp_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<int>("reports");
+    // A click, then a double click: the down and up handlers run twice.
+    QTest::newRow("mouse down") << "down" << 2;
+    QTest::newRow("mouse move") << "move" << 1;
+    QTest::newRow("mouse up") << "up" << 2;
+    QTest::newRow("click") << "click" << 1;
+    QTest::newRow("double click") << "double" << 1;
+}
+
+void TestColorRefBtn::failingHandlerIsReportedAndButtonComesUp()
+{
+    QFETCH(QString, handler);
+    QFETCH(int, reports);
+    TColorRefBtn btn;
+    FailureLog failures;
+    const auto fail = [](auto &&...) { throw std::runtime_error("handler failed"); };
+    if (handler == "down")
+        btn.OnMouseDown = fail;
+    else if (handler == "move")
+        btn.OnMouseMove = fail;
+    else if (handler == "up")
+        btn.OnMouseUp = fail;
+    else if (handler == "click")
+        btn.OnClick = fail;
+    else
+        btn.OnDblClick = fail;
+    Send(btn, QEvent::MouseButtonPress, Qt::LeftButton, {5, 5});
+    Send(btn, QEvent::MouseMove, Qt::NoButton, {9, 5});
+    Send(btn, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
+    QVERIFY(!btn.Pressed());
+    Send(btn, QEvent::MouseButtonDblClick, Qt::LeftButton, {5, 5});
+    Send(btn, QEvent::MouseButtonRelease, Qt::LeftButton, {5, 5});
+    QVERIFY(!btn.Pressed());
+    QCOMPARE(failures.Texts, QStringList(reports, QStringLiteral("handler failed")));
 }
 
 QTEST_MAIN(TestColorRefBtn)

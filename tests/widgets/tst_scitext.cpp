@@ -1,4 +1,5 @@
 #include "Cp932.h"
+#include "FailureLog.h"
 #include "SciMarkup.h"
 #include "TSciLabel.h"
 #include "TSciText.h"
@@ -8,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtTest>
+
+#include <stdexcept>
 
 using scimarkup::Offsets;
 using scimarkup::TokenKind;
@@ -153,6 +156,7 @@ private slots:
     void labelPaintsFillThenCaption();
     void transparentLabelLeavesBackground();
     void labelClick();
+    void failingClickHandlersAreReported();
 };
 
 void TestSciText::parse_data()
@@ -535,6 +539,20 @@ void TestSciText::labelClick()
     send(QEvent::MouseButtonRelease, Qt::LeftButton, {2, 2});
     QCOMPARE(doubles, 1);
     QCOMPARE(clicks, 1);
+}
+
+void TestSciText::failingClickHandlersAreReported()
+{
+    TSciLabel label("V_MAX@");
+    FailureLog failures;
+    label.OnClick = [](TSciLabel *) { throw std::runtime_error("click failed"); };
+    label.OnDblClick = [](TSciLabel *) { throw std::runtime_error("double click failed"); };
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        QMouseEvent e(type, QPointF(2, 2), label.mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&label, &e);
+    }
+    QCOMPARE(failures.Texts, (QStringList{"click failed", "double click failed"}));
 }
 
 QTEST_MAIN(TestSciText)
