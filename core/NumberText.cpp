@@ -115,19 +115,20 @@ std::optional<double> ParseNumber(const QString &text)
 std::optional<long long> ParseInteger(std::string_view text)
 {
     std::string_view t = Trim(text);
-    bool negative = false;
-    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-        negative = t.front() == '-';
-        t.remove_prefix(1);
-    }
-    if (t.empty())
+    const bool hasSign = !t.empty() && (t.front() == '+' || t.front() == '-');
+    const std::string_view digits = t.substr(hasSign ? 1 : 0);
+    if (digits.empty())
         return std::nullopt;
-    for (char c : t)
+    for (char c : digits)
         if (!IsDigit(c))
             return std::nullopt;
+    // from_chars takes a minus but no plus; reading the minus with the digits
+    // lets the smallest value through, whose digits alone are out of range.
+    if (t.front() == '+')
+        t.remove_prefix(1);
     long long v = 0;
     const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
     if (res.ec != std::errc() || res.ptr != t.data() + t.size())
         return std::nullopt;
-    return negative ? -v : v;
+    return v;
 }

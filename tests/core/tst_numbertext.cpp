@@ -114,6 +114,9 @@ void TestNumberText::parseInteger_data()
     QTest::newRow("decimal") << "1.0" << false << 0LL;
     QTest::newRow("empty") << "" << false << 0LL;
     QTest::newRow("too large") << "99999999999999999999" << false << 0LL;
+    QTest::newRow("smallest") << "-9223372036854775808" << true << std::numeric_limits<qlonglong>::min();
+    QTest::newRow("below the smallest") << "-9223372036854775809" << false << 0LL;
+    QTest::newRow("plus and minus") << "+-1" << false << 0LL;
 }
 
 void TestNumberText::parseInteger()
