@@ -90,6 +90,9 @@ void TestNumberText::parse_data()
     QTest::newRow("just past the 15-digit text") << "1.797693134862321e308" << false << 0.0;
     QTest::newRow("next 15-digit text") << "1.79769313486233e308" << false << 0.0;
     QTest::newRow("full width digits") << "１" << false << 0.0;
+    // Out of range either way: the digits, not the exponent's sign, say which way.
+    QTest::newRow("many digits, negative exponent, overflow") << "7" + QString(330, u'0') + "E-1" << false << 0.0;
+    QTest::newRow("many zeros, positive exponent, underflow") << "0." + QString(400, u'0') + "1e20" << true << 0.0;
 }
 
 void TestNumberText::parse()
