@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QStringList>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -173,7 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     static const QByteArray previousBytes = PreviousRecording();
     const QByteArray *previous = flags & 2 ? &previousBytes : nullptr;
 
-    LoadOptions whole;
+    LoadOptions whole; // one block that holds the file: zero-filling the default 4 MB would dominate
+    whole.blockSize = std::max<qint64>(std::max(bytes.size(), previousBytes.size()) + 1, 64);
     whole.parallel = false;
     const State reference = Load(previous, bytes, whole);
 

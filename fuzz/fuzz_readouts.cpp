@@ -6,6 +6,8 @@
 // row, give NULL; otherwise maximum, minimum and sum in row order over the
 // numbers of the cells' texts, the average NULL for one row, each multiplied
 // by the channel's multiplier afterwards. A cell without a number fails both.
+// Value cells are read from their texts; the time column from the times the
+// grid keeps (not from their 15-digit texts).
 //
 // The recording is made up from the input: times in order or not, repeated,
 // missing or starting late; values of any decimals, some not numbers.
@@ -20,6 +22,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <QBuffer>
 #include <QStringList>
 
 #include <optional>
@@ -83,7 +86,15 @@ struct Grid {
         std::string scratch;
         return std::string(g.CellBytes(c, r, scratch));
     }
-    std::optional<double> Number(int c, int r) const { return ParseNumber(Text(c, r)); }
+    // A value cell's number is its text read; a time cell's is the time the
+    // grid keeps, which its text writes to 15 digits.
+    std::optional<double> Number(int c, int r) const
+    {
+        double t = 0;
+        if (c == 0)
+            return g.CellNumber(0, r, t) ? std::optional(t) : std::nullopt;
+        return ParseNumber(Text(c, r));
+    }
     int FindRow(double t) const
     {
         const std::string text = FormatNumber(t);
@@ -160,7 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     TChannelTable table{};
     Silent target;
     try {
-        LoadWaveformBytes(QStringLiteral("r.PRN"), bytes, store, table, target);
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        LoadWaveform(QStringLiteral("r.PRN"), buffer, store, table, target, bytes.size() + 1); // one block
     } catch (const QmvError &) {
         // What was read stays: the readouts work on that.
     }

@@ -14,6 +14,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -131,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
         }
     }
     if (sortX)
-        std::sort(xv.begin(), xv.end(), [](double a, double b) { return a < b; });
+        std::sort(xv.begin(), xv.end(), [](double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; });
     std::shared_ptr<double[]> x(new double[std::max<size_t>(xv.size(), 1)]);
     std::copy(xv.begin(), xv.end(), x.get());
 
