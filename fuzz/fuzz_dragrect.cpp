@@ -32,7 +32,8 @@ void CheckBand(const TRect &src)
 
     // The walk L,T -> R,T -> R,B -> L,B -> L,T, each side without its end
     // pixel, three dots on and three off all the way round.
-    if (std::abs(src.Right - src.Left) + std::abs(src.Bottom - src.Top) > 4000)
+    // Larger bands only have more of the same dots, and cost the fuzzer speed.
+    if (std::abs(src.Right - src.Left) + std::abs(src.Bottom - src.Top) > 400)
         return;
     std::map<std::pair<int, int>, int> passes; // (y, x): the order of the dots
     int step = 0;

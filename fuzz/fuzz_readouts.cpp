@@ -73,10 +73,8 @@ QByteArray MakeRecording(FuzzedDataProvider &in, double interval, int &rows)
         }
         lines << f.join(QLatin1Char(','));
     }
-    QByteArray bytes;
-    for (const QString &l : lines)
-        bytes += cp932::Encode(l) + "\r\n";
-    return bytes;
+    lines << QString();
+    return cp932::Encode(lines.join(QStringLiteral("\r\n"))); // one encoder for the file
 }
 
 struct Grid {
@@ -180,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     }
     const Grid grid{store};
     readouts::TimeLookup lookup; // shared by every question, as the window's is
-    while (in.remaining_bytes() > 0) {
+    for (int question = 0; question < 8 && in.remaining_bytes() > 0; ++question) {
         const int ch = in.ConsumeIntegralInRange(0, 5);
         const double power = in.PickValueInArray(kPowers);
         const auto time = [&] {

@@ -88,9 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     sci.SetSuperSize(super);
     sci.SetSubSize(sub);
 
-    // No character is wider than a few times the largest size in use.
+    // No character is wider than a few times the largest size in use, or than
+    // a tab stop (a tab measures to the next one, whatever the size).
     const int largest = std::max({sci.BasePoints(), super, sub, 1}) * image.logicalDpiY() / 72 + 1;
-    const long long bound = 8LL * largest * letters;
+    const long long bound = (8LL * largest + 96) * letters;
     const int width = sci.TextWidth(text);
     FUZZ_CHECK(std::llabs(width) <= bound, "width %d of %d characters at %d pixels", width, letters, largest);
     const scimarkup::Offsets &o = sci.Offsets();
