@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -53,6 +54,31 @@ bool HasNumberShape(std::string_view t)
     }
     return i == t.size();
 }
+
+// Power of ten of the first significant digit of a text of number shape
+// without its sign (0 for zero), clamped: negative means below 1.
+long long LeadingPower(std::string_view t)
+{
+    const size_t e = t.find_first_of("eE");
+    long long exp = 0;
+    if (e != std::string_view::npos) {
+        size_t i = e + 1;
+        const bool minus = i < t.size() && t[i] == '-';
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        for (; i < t.size(); ++i)
+            exp = std::min(exp * 10 + (t[i] - '0'), 1LL << 40);
+        if (minus)
+            exp = -exp;
+    }
+    const std::string_view mantissa = t.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return 0;
+    const long long power = first < point ? (long long)(point - first) - 1 : -(long long)(first - point);
+    return power + exp;
+}
+
 // The largest double as the formatter writes it, 1.79769313486232e+308, read
 // at a wider range than a double has.
 static_assert(std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent,
@@ -84,10 +110,9 @@ std::optional<double> ParseNumber(std::string_view text)
     if (res.ptr != t.data() + t.size())
         return std::nullopt;
     if (res.ec == std::errc::result_out_of_range) {
-        // from_chars leaves v untouched here: decide between overflow and underflow.
-        const auto e = t.find_first_of("eE");
-        const bool tiny = e != std::string_view::npos && t.find('-', e) != std::string_view::npos;
-        if (!tiny) {
+        // from_chars leaves v untouched here: decide between overflow and underflow
+        // by the magnitude, not by the exponent's sign (many digits can outweigh it).
+        if (LeadingPower(t) >= 0) {
             // The 15-digit text of the largest doubles rounds up past them
             // (1.7976931348623157e308 is written 1.79769313486232e+308): such
             // text reads back as the largest double, anything beyond fails.
@@ -115,19 +140,20 @@ std::optional<double> ParseNumber(const QString &text)
 std::optional<long long> ParseInteger(std::string_view text)
 {
     std::string_view t = Trim(text);
-    bool negative = false;
-    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
-        negative = t.front() == '-';
-        t.remove_prefix(1);
-    }
-    if (t.empty())
+    const bool hasSign = !t.empty() && (t.front() == '+' || t.front() == '-');
+    const std::string_view digits = t.substr(hasSign ? 1 : 0);
+    if (digits.empty())
         return std::nullopt;
-    for (char c : t)
+    for (char c : digits)
         if (!IsDigit(c))
             return std::nullopt;
+    // from_chars takes a minus but no plus; reading the minus with the digits
+    // lets the smallest value through, whose digits alone are out of range.
+    if (t.front() == '+')
+        t.remove_prefix(1);
     long long v = 0;
     const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
     if (res.ec != std::errc() || res.ptr != t.data() + t.size())
         return std::nullopt;
-    return negative ? -v : v;
+    return v;
 }

@@ -1,5 +1,5 @@
 # Installs the Debian packages the build, the tests and the viewer need, where missing.
-# Sourced by scripts/run and scripts/test.
+# Sourced by scripts/run, scripts/test and scripts/fuzz.
 
 QMV_PACKAGES=(
   cmake ninja-build g++ pkg-config
@@ -9,9 +9,25 @@ QMV_PACKAGES=(
   xvfb xauth
 )
 
+# Only for the fuzz build: clang with libFuzzer's runtime, llvm-symbolizer for
+# readable sanitizer reports, and what the fuzzed libraries build against.
+QMV_FUZZ_PACKAGES=(
+  cmake ninja-build
+  clang-14 libclang-rt-14-dev llvm-14
+  qt6-base-dev fonts-liberation
+)
+
 qmv_install_deps() {
+  qmv_install_packages "${QMV_PACKAGES[@]}"
+}
+
+qmv_install_fuzz_deps() {
+  qmv_install_packages "${QMV_FUZZ_PACKAGES[@]}"
+}
+
+qmv_install_packages() {
   local missing=()
-  for p in "${QMV_PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

@@ -214,6 +214,10 @@ bool IniText::SetValue(QByteArrayView section, QByteArrayView key, QByteArrayVie
         line += '=';
         line += value;
         line += nl;
+        // A lone CR just before an LF would join it into one line end and
+        // swallow the line the LF ends.
+        if (nl == "\r" && hit.appendAt < bytes_.size() && bytes_[hit.appendAt] == '\n')
+            line += '\n';
         bytes_.insert(hit.appendAt, line);
         return true;
     }

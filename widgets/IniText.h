@@ -18,8 +18,8 @@
 // Duplicates: the first section of a name and, in it, the first key of a name
 // are the ones read and written; later ones are kept as they are but never seen.
 // New lines take the file's line end (that of its first line, CRLF for a file
-// without one); a last line without a line end gets one before anything is
-// appended after it.
+// without one), except that a lone CR becomes CR LF before an LF; a last line
+// without a line end gets one before anything is appended after it.
 class IniText
 {
 public:

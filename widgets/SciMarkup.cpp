@@ -95,7 +95,8 @@ int RoundHalfEven(long long num, long long den)
         q -= 1;
         r += den;
     }
-    if (2 * r > den || (2 * r == den && (q & 1) != 0))
+    // r against den - r rather than 2 * r against den: no overflow for any den.
+    if (r > den - r || (r == den - r && (q & 1) != 0))
         q += 1;
     return int(q);
 }

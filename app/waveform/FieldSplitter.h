@@ -18,7 +18,9 @@ struct Line {
 // The line starting at p; lines end at CR LF, a lone CR or a lone LF.
 Line NextLine(const char *p, const char *bufEnd);
 
-inline bool IsBlank(unsigned char c) { return c >= 1 && c <= 32; }
+// Codes 1 to 32 are blanks. A zero byte (a file's text ends before one) is
+// passed over like a blank too, so that splitting always moves on.
+inline bool IsBlank(unsigned char c) { return c <= 32; }
 
 // Calls onField(std::string_view) for each field of [p, end). Blanks separate
 // fields as commas do; a quoted field runs to its closing quote, "" standing for

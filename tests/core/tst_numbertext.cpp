@@ -92,6 +92,9 @@ void TestNumberText::parse_data()
     QTest::newRow("just past the 15-digit text") << "1.797693134862321e308" << false << 0.0;
     QTest::newRow("next 15-digit text") << "1.79769313486233e308" << false << 0.0;
     QTest::newRow("full width digits") << "１" << false << 0.0;
+    // Out of range either way: the digits, not the exponent's sign, say which way.
+    QTest::newRow("many digits, negative exponent, overflow") << "7" + QString(330, u'0') + "E-1" << false << 0.0;
+    QTest::newRow("many zeros, positive exponent, underflow") << "0." + QString(400, u'0') + "1e20" << true << 0.0;
 }
 
 void TestNumberText::parse()
@@ -116,6 +119,9 @@ void TestNumberText::parseInteger_data()
     QTest::newRow("decimal") << "1.0" << false << 0LL;
     QTest::newRow("empty") << "" << false << 0LL;
     QTest::newRow("too large") << "99999999999999999999" << false << 0LL;
+    QTest::newRow("smallest") << "-9223372036854775808" << true << std::numeric_limits<qlonglong>::min();
+    QTest::newRow("below the smallest") << "-9223372036854775809" << false << 0LL;
+    QTest::newRow("plus and minus") << "+-1" << false << 0LL;
 }
 
 void TestNumberText::parseInteger()

@@ -118,6 +118,7 @@ void TestLoader::splitFields_data()
     QTest::newRow("empty") << QByteArray("") << QStringList{};
     // A lead byte takes the next byte with it, even a comma.
     QTest::newRow("double-byte step") << QByteArray("\x81,x,y") << QStringList{cp932::Decode("\x81,x"), "y"};
+    QTest::newRow("zero byte separates") << QByteArray("a\0b,\0", 5) << QStringList{"a", "b"};
     QTest::newRow("0x5C second byte") << cp932::Encode(QStringLiteral("表,示")) << QStringList{"表", "示"};
 }
 

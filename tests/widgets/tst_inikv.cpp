@@ -490,6 +490,8 @@ void TestIniKv::duplicatesAndLastLine_data()
         << QByteArray("[A]\rj=1") << "B" << QByteArray("-") << QByteArray("[A]\rj=1\r[B]\rk=9\r");
     QTest::newRow("CR-only file, section added")
         << QByteArray("[A]\rj=1\r") << "B" << QByteArray("-") << QByteArray("[A]\rj=1\r[B]\rk=9\r");
+    QTest::newRow("CR-only file, key added before an LF line")
+        << QByteArray("[A]\rj=1\n\n[B]\r") << "A" << QByteArray("-") << QByteArray("[A]\rj=1\nk=9\r\n\n[B]\r");
     QTest::newRow("CR CR LF line ends")
         << QByteArray("[A]\r\r\nk=1\r\r\n") << "A" << QByteArray("1") << QByteArray("[A]\r\r\nk=9\r\r\n");
     QTest::newRow("mixed line ends")

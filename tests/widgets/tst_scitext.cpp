@@ -208,23 +208,28 @@ void TestSciText::symbolKeys()
 
 void TestSciText::roundHalfEven_data()
 {
-    QTest::addColumn<int>("num");
-    QTest::addColumn<int>("den");
+    QTest::addColumn<qlonglong>("num");
+    QTest::addColumn<qlonglong>("den");
     QTest::addColumn<int>("rounded");
-    QTest::newRow("2.5") << 5 << 2 << 2;
-    QTest::newRow("3.5") << 7 << 2 << 4;
-    QTest::newRow("2.4") << 12 << 5 << 2;
-    QTest::newRow("2.6") << 13 << 5 << 3;
-    QTest::newRow("-2.5") << -5 << 2 << -2;
-    QTest::newRow("-1.5") << -3 << 2 << -2;
-    QTest::newRow("-0.4") << -2 << 5 << 0;
-    QTest::newRow("-0.6") << -3 << 5 << -1;
+    QTest::newRow("2.5") << 5LL << 2LL << 2;
+    QTest::newRow("3.5") << 7LL << 2LL << 4;
+    QTest::newRow("2.4") << 12LL << 5LL << 2;
+    QTest::newRow("2.6") << 13LL << 5LL << 3;
+    QTest::newRow("-2.5") << -5LL << 2LL << -2;
+    QTest::newRow("-1.5") << -3LL << 2LL << -2;
+    QTest::newRow("-0.4") << -2LL << 5LL << 0;
+    QTest::newRow("-0.6") << -3LL << 5LL << -1;
+    // Denominators past half the range, where twice the remainder would overflow.
+    constexpr qlonglong big = std::numeric_limits<qlonglong>::max();
+    QTest::newRow("just over a half, huge denominator") << (1LL << 62) << big << 1;
+    QTest::newRow("just under a half, huge denominator") << (1LL << 62) - 1 << big << 0;
+    QTest::newRow("just past minus a half, huge denominator") << -(1LL << 62) << big << -1;
 }
 
 void TestSciText::roundHalfEven()
 {
-    QFETCH(int, num);
-    QFETCH(int, den);
+    QFETCH(qlonglong, num);
+    QFETCH(qlonglong, den);
     QFETCH(int, rounded);
     QCOMPARE(scimarkup::RoundHalfEven(num, den), rounded);
 }
