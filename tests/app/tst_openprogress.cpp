@@ -392,6 +392,10 @@ void TestOpenProgress::shortOpenShowsNoBar()
     TForm1 &f = *form_;
     int turns = 0;
     f.LoadProgress1->OnTurn = [&] { ++turns; };
+    // "Short" against the intervals, whatever the machine's speed (a sanitizer
+    // build on a busy machine may take longer than the usual 25 ms).
+    f.LoadProgress1->TurnEvery = 10000;
+    f.LoadProgress1->ShowAfter = 10000;
     Drop(Write(QStringLiteral("short.PRN"), Recording(3, 50)));
     QCOMPARE(turns, 0);
     QVERIFY(!f.LoadProgress1->isVisible());
