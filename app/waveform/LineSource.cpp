@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include <cstring>
+#include <limits>
 
 LineSource::LineSource(QIODevice &in, qint64 blockSize)
     : in_(in), block_(blockSize)
@@ -42,7 +43,8 @@ void LineSource::Fill(Block &b, size_t keep)
         b.filled = size_t(static_cast<const char *>(nul) - b.buf.data());
         b.eof = true;
     }
-    if (got == 0 || in_.atEnd())
+    // A pipe with nothing waiting is not at its end: only an empty read says so.
+    if (got == 0 || (!in_.isSequential() && in_.atEnd()))
         b.eof = true;
     if (b.eof) {
         b.complete = b.filled;
@@ -117,6 +119,9 @@ bool LineSource::Next(fields::Line &line)
 
 qint64 LineSource::BytesLeft() const
 {
-    const qint64 unread = in_.isSequential() ? in_.bytesAvailable() : in_.size() - in_.pos();
+    // What waits in a pipe says nothing of what is still to come.
+    if (in_.isSequential())
+        return std::numeric_limits<qint64>::max() / 2;
+    const qint64 unread = in_.size() - in_.pos();
     return qint64(cur_.read - pos_) + std::max<qint64>(unread, 0);
 }

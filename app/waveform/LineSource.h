@@ -35,7 +35,7 @@ public:
     void ReadAhead();
 
     // Bytes of the device after the lines handed out, as far as the device tells;
-    // an upper bound of the lines left. Bytes after a zero byte count too, so
+    // an upper bound of the lines left (unbounded for a pipe). Bytes after a zero byte count too, so
     // that the answer does not depend on how far the blocks have read. (Not
     // after a ReadAhead.)
     qint64 BytesLeft() const;

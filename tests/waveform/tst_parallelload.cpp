@@ -190,6 +190,32 @@ private:
     qint64 failAt_;
 };
 
+// A pipe: read in pieces of at most `piece` bytes, and between two reads
+// nothing is waiting, so it looks at its end though more is to come.
+class PipeDevice : public QIODevice {
+public:
+    PipeDevice(QByteArray bytes, qint64 piece) : bytes_(std::move(bytes)), piece_(piece)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = std::min({max, piece_, qint64(bytes_.size()) - at_});
+        std::memcpy(data, bytes_.constData() + at_, size_t(n));
+        at_ += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 piece_;
+    qint64 at_ = 0;
+};
+
 } // namespace
 
 class TestParallelLoad : public QObject {
@@ -202,6 +228,8 @@ private slots:
     void cancelEndsAtLastRow_data();
     void cancelEndsAtLastRow();
     void deviceFailsMidway();
+    void pipeReadToItsEnd_data();
+    void pipeReadToItsEnd();
 };
 
 void TestParallelLoad::sameAsOneThread_data()
@@ -395,6 +423,49 @@ void TestParallelLoad::deviceFailsMidway()
             QCOMPARE(states[1].cells, states[0].cells);
         }
     }
+}
+
+void TestParallelLoad::pipeReadToItsEnd_data()
+{
+    QTest::addColumn<qint64>("piece");
+    QTest::addColumn<qint64>("block");
+    QTest::addColumn<bool>("parallel");
+    for (qint64 piece : {7, 100, 4096})
+        for (qint64 block : {64, 1000})
+            for (bool parallel : {false, true})
+                QTest::addRow("pieces of %lld, blocks of %lld, %s", piece, block, parallel ? "two threads" : "one")
+                    << piece << block << parallel;
+}
+
+// Every row arrives, however the pipe hands them out; and the rows the header
+// announces are not capped by what happens to be waiting in the pipe.
+void TestParallelLoad::pipeReadToItsEnd()
+{
+    QFETCH(qint64, piece);
+    QFETCH(qint64, block);
+    QFETCH(bool, parallel);
+    const QByteArray bytes = Bytes(Varied(3, 400));
+    LoadOptions options = parallel ? TwoThreads(block) : OneThread();
+    options.blockSize = block;
+    const State expected = Load({}, bytes, options);
+    QVERIFY(expected.error.isEmpty());
+
+    GridStore grid;
+    TChannelTable table{};
+    Recorder rec;
+    PipeDevice in(bytes, piece);
+    QString error;
+    bool loaded = false;
+    try {
+        loaded = LoadWaveform(QStringLiteral("/data/rec.PRN"), in, grid, table, rec, options);
+    } catch (const QmvError &e) {
+        error = e.Message();
+    }
+    const State got = Snapshot(grid, loaded, error, rec);
+    QCOMPARE(got.error, QString());
+    QCOMPARE(got.rows, 401);
+    QCOMPARE(got.cells, expected.cells);
+    QCOMPARE(got.extents, expected.extents);
 }
 
 QTEST_GUILESS_MAIN(TestParallelLoad)
