@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -92,7 +94,14 @@ std::optional<QString> RunFileDialog(QFileDialog &dialog)
 {
     if (TheFileDialogHook())
         return TheFileDialogHook()(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int result = dialog.exec();
+    // A name typed and confirmed with Enter leaves the name completer's list
+    // open after the dialog has gone: it would stay on screen and take the
+    // next click in the window.
+    for (QCompleter *completer : dialog.findChildren<QCompleter *>())
+        if (completer->popup() && completer->popup()->isVisible())
+            completer->popup()->hide();
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
