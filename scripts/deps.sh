@@ -7,6 +7,8 @@ QMV_PACKAGES=(
   libbenchmark-dev
   fonts-ipafont-gothic fonts-liberation
   xvfb xauth
+  # the end-to-end tests: real mouse and keys, and the accessibility tree
+  xdotool dbus at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 # Only for the fuzz build: clang with libFuzzer's runtime, llvm-symbolizer for

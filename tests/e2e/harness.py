@@ -192,7 +192,7 @@ class Viewer:
         self.home = home
         env = dict(os.environ)
         env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                   XDG_CACHE_HOME=os.path.join(home, ".cache"), LANG="ja_JP.UTF-8",
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"),
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         env.pop("QT_QPA_PLATFORM_PLUGIN_PATH", None)
         self.log = open(os.path.join(home, "viewer.log"), "w")
