@@ -1,5 +1,7 @@
 #include "TForm1.h"
 
+#include "DemoFile.h"
+
 #include "Cp932.h"
 #include "DataFileLoader.h"
 #include "Form1Design.h"
@@ -685,12 +687,12 @@ void TForm1::Button1Click()
 {
     if (work_ != Work::None)
         return;
-    const QString path = QDir(ProgramDir).filePath(QStringLiteral("demo.prn"));
-    if (!QFileInfo::exists(path)) {
-        dialogs::ShowMessage(path + QStringLiteral(" が存在しません。中止します。"), this);
+    const std::optional<QString> path = FindDemoFile(ProgramDir);
+    if (!path) {
+        dialogs::ShowMessage(DemoFileBeside(ProgramDir) + QStringLiteral(" が存在しません。中止します。"), this);
         return;
     }
-    OpenDataFile(path);
+    OpenDataFile(*path);
 }
 
 void TForm1::DropFiles(const QStringList &paths)

@@ -9,6 +9,8 @@ QMV_PACKAGES=(
   xvfb xauth
   # the end-to-end tests: real mouse and keys, and the accessibility tree
   xdotool dbus at-spi2-core python3-gi gir1.2-atspi-2.0
+  # the package: dependencies from the shared libraries, and its check
+  dpkg-dev file lintian
 )
 
 # Only for the fuzz build: clang with libFuzzer's runtime, llvm-symbolizer for

@@ -70,6 +70,7 @@ private slots:
     void loadFillsEveryView();
     void selectionAcrossLoads();
     void demoButton();
+    void demoFromTheDataFolder();
     void openDialog();
     void dropTakesFirstFileOnly();
     void dropSettingsExtension();
@@ -240,6 +241,26 @@ void TestForm1::demoButton()
     QCOMPARE(f.CheckListBox1->count(), 8);
     QCOMPARE(f.Grid().RowCount(), 5001);
     QCOMPARE(f.Grid().Cells(0, 5000), QStringLiteral("4.999"));
+}
+
+// Installed, the program sits in bin/ and the demo in share/qmvozo/; one
+// beside the program still comes first.
+void TestForm1::demoFromTheDataFolder()
+{
+    TForm1 &f = *form_;
+    QDir root(dir_->path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("share/qmvozo")));
+    f.ProgramDir = root.filePath(QStringLiteral("bin"));
+    const QString installed = Write(QStringLiteral("share/qmvozo/demo.prn"), Recording(2, 3));
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    QVERIFY2(errors_.isEmpty() && messages_.isEmpty(), qPrintable((errors_ + messages_).join('\n')));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Qm Vozo - ") + installed);
+    QCOMPARE(f.CheckListBox1->count(), 2);
+
+    const QString beside = Write(QStringLiteral("bin/demo.prn"), Recording(3, 3));
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    QCOMPARE(f.windowTitle(), QStringLiteral("Qm Vozo - ") + beside);
+    QCOMPARE(f.CheckListBox1->count(), 3);
 }
 
 void TestForm1::openDialog()

@@ -407,6 +407,37 @@ class BigRecording(ViewerCase):
         self.assertEqual(h.name(self.window), "Qm Vozo - " + fifo)
 
 
+class InstalledPackage(unittest.TestCase):
+    """The viewer unpacked from its package into a folder of its own: it finds
+    its demo recording in the installed data folder, and Qt's Japanese
+    translations for its dialogs."""
+
+    def setUp(self):
+        self.root = os.environ.get("QMV_INSTALLED_ROOT", "")
+        if not self.root:
+            self.skipTest("QMV_INSTALLED_ROOT names no unpacked package (./scripts/test sets it)")
+        self.home = h.TempHome()
+        self.viewer = h.Viewer(os.path.join(self.root, "usr/bin/QmVozo"), self.home.path)
+        self.window = self.viewer.window
+
+    def tearDown(self):
+        self.viewer.close()
+        self.home.remove()
+
+    def test_demo_and_translations(self):
+        demo = os.path.join(os.path.realpath(self.root), "usr/share/qmvozo/demo.prn")
+        h.click_node(h.wait_until("the demo button", lambda: h.find(self.window, "push button", "demo")))
+        h.wait_until(f"the installed demo {demo} in the caption", lambda: h.name(self.window),
+                     accept=lambda n: n == "Qm Vozo - " + demo)
+
+        ViewerCase.menu_item(self, "ファイル(F)", "開く(O)...")
+        dialog = self.viewer.dialog("Kyvoが作成したCSVﾌｧｲﾙを開く")
+        labels = h.wait_until("the file dialog's labels", lambda: [h.name(n) for n in h.walk(dialog) if h.role(n) == "label"])
+        self.assertTrue(any("ファイル名" in t for t in labels), f"a Japanese file name label; saw {labels}")
+        h.keys("Escape")
+        self.viewer.no_other_window()
+
+
 if __name__ == "__main__":
     if not PROGRAM or not os.access(PROGRAM, os.X_OK):
         sys.exit("set QMV_VIEWER to the built viewer")
