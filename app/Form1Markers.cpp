@@ -6,9 +6,9 @@
 #include "NumberText.h"
 #include "TSciLabel.h"
 #include "TStatusBar.h"
+#include "TValueLabel.h"
 #include "Tgw_ImageMarker.h"
 #include "Tgw_LineMarker.h"
-#include "TValueLabel.h"
 #include "Tgw_XYPlot.h"
 
 #include <QGridLayout>
