@@ -6,6 +6,7 @@
 #include "NumberText.h"
 #include "TSciLabel.h"
 #include "TStatusBar.h"
+#include "TValueLabel.h"
 #include "Tgw_ImageMarker.h"
 #include "Tgw_LineMarker.h"
 #include "Tgw_XYPlot.h"
@@ -53,12 +54,20 @@ Tgw_ImageMarker *MakeImageMarker(QObject *owner, Tgw_XYPlot *plot, const char *n
     return m;
 }
 
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &caption = {})
+template <class Label = QLabel>
+Label *MakeLabel(QWidget *parent, const char *name, const QString &caption = {})
 {
-    auto *l = new QLabel(caption, parent);
+    auto *l = new Label(parent);
+    l->setText(caption);
     l->setObjectName(QLatin1String(name));
     l->setTextInteractionFlags(Qt::TextSelectableByMouse); // readouts are copied into reports
     return l;
+}
+
+// A readout: read aloud by its value, and as nothing while it is empty.
+QLabel *MakeReadout(QWidget *parent, const char *name)
+{
+    return MakeLabel<TValueLabel>(parent, name);
 }
 
 } // namespace
@@ -85,7 +94,7 @@ void TForm1::CreateIntervalPage()
     page->setContentsMargins(6, 4, 6, 4);
     page->setHorizontalSpacing(6);
     page->setVerticalSpacing(2);
-    Label10 = MakeLabel(TabSheet2, "Label10");
+    Label10 = MakeReadout(TabSheet2, "Label10");
     page->addWidget(Label10, 0, 0, 1, 2);
 
     // One group box of "caption  value" rows.
@@ -112,9 +121,9 @@ void TForm1::CreateIntervalPage()
                                QLabel *(&labels)[4]) {
         auto [g, l] = group(name, title);
         labels[0] = MakeLabel(g, names[0], QStringLiteral("T = "));
-        labels[1] = MakeLabel(g, names[1]);
+        labels[1] = MakeReadout(g, names[1]);
         labels[2] = MakeLabel(g, names[2], QStringLiteral("Value = "));
-        labels[3] = MakeLabel(g, names[3]);
+        labels[3] = MakeReadout(g, names[3]);
         row(l, 0, labels[0], nullptr, labels[1]);
         row(l, 1, labels[2], nullptr, labels[3]);
         return g;
@@ -142,16 +151,16 @@ void TForm1::CreateIntervalPage()
     };
     Label20 = MakeLabel(g3, "Label20", QStringLiteral("ΔT"));
     Label21 = MakeLabel(g3, "Label21", QStringLiteral("= "));
-    Label22 = MakeLabel(g3, "Label22");
+    Label22 = MakeReadout(g3, "Label22");
     SciLabel4 = sci("SciLabel4", QStringLiteral("V_MAX@"));
     Label23 = MakeLabel(g3, "Label23", QStringLiteral("= "));
-    Label13 = MakeLabel(g3, "Label13");
+    Label13 = MakeReadout(g3, "Label13");
     SciLabel5 = sci("SciLabel5", QStringLiteral("V_MIN@"));
     Label2 = MakeLabel(g3, "Label2", QStringLiteral("= "));
-    Label14 = MakeLabel(g3, "Label14");
+    Label14 = MakeReadout(g3, "Label14");
     SciLabel6 = sci("SciLabel6", QStringLiteral("V_AVE@"));
     Label24 = MakeLabel(g3, "Label24", QStringLiteral("= "));
-    Label15 = MakeLabel(g3, "Label15");
+    Label15 = MakeReadout(g3, "Label15");
     row(l3, 0, Label20, Label21, Label22);
     row(l3, 1, SciLabel4, Label23, Label13);
     row(l3, 2, SciLabel5, Label2, Label14);

@@ -47,6 +47,8 @@ void TForm1::CreateSettingsPage()
     ColorRefBtn1 = Named(new TColorRefBtn(page), "ColorRefBtn1");
     ColorRefBtn1->setGeometry(64, 40, 53, 20);
     ColorRefBtn1->OnClick = [this](TColorRefBtn *) { ColorRefBtn1Click(); };
+    // Named by the caption beside it; the swatch itself describes the colour.
+    ColorRefBtn1->setAccessibleName(Label8->text());
 
     Edit1 = Named(new QLineEdit(QStringLiteral("Edit1"), page), "Edit1");
     Edit1->setGeometry(64, 70, 125, 20);

@@ -255,6 +255,7 @@ void TForm1::CreateComponents()
     XYPlot1->setObjectName(QStringLiteral("XYPlot1"));
     XYPlot1->ReadProps(XYPlot1Design());
     XYPlot1->setFocusPolicy(Qt::TabFocus);
+    XYPlot1->SetWheelZoom(true);
     // The plot runs these from its own event handlers, which catch their failures.
     XYPlot1->OnAxisZoom = [this](Tgw_Axis *a, double &lo, double &hi, bool &can) { XYPlot1AxisZoom(a, lo, hi, can); };
     XYPlot1->OnGetTickLabel = [this](Tgw_Axis *a, int n, double v, QString &ls) { XYPlot1GetTickLabel(a, n, v, ls); };

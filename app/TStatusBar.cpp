@@ -1,7 +1,9 @@
 #include "TStatusBar.h"
 
 #include "Guarded.h"
+#include "StatusBarAccessible.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -9,6 +11,7 @@
 TStatusBar::TStatusBar(QWidget *parent)
     : QWidget(parent)
 {
+    InstallStatusBarAccessible();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -25,6 +28,13 @@ void TStatusBar::SetPanelText(int i, const QString &text)
         return;
     p.Text = text;
     update();
+    // Only a listening assistive technology needs the panel's interface made.
+    if (QAccessible::isActive())
+        if (QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(this))
+            if (QAccessibleInterface *panel = bar->child(i)) {
+                QAccessibleEvent event(panel, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&event);
+            }
 }
 
 void TStatusBar::SetPanelWidth(int i, int width)
@@ -34,6 +44,14 @@ void TStatusBar::SetPanelWidth(int i, int width)
         return;
     p.Width = width;
     update();
+}
+
+QRect TStatusBar::PanelRect(int i) const
+{
+    int x = 0;
+    for (int k = 0; k < i; ++k)
+        x += panels_.at(size_t(k)).Width;
+    return QRect(x, 2, panels_.at(size_t(i)).Width, height() - 2);
 }
 
 QSize TStatusBar::sizeHint() const
@@ -51,9 +69,9 @@ void TStatusBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().window());
-    int x = 0;
-    for (const Panel &panel : panels_) {
-        const QRect r(x, 2, panel.Width, height() - 2);
+    for (int i = 0; i < PanelCount(); ++i) {
+        const Panel &panel = panels_[size_t(i)];
+        const QRect r = PanelRect(i);
         if (panel.Bevel == TBevel::Lowered) {
             p.setPen(palette().color(QPalette::Dark));
             p.drawLine(r.topLeft(), r.topRight() - QPoint(2, 0));
@@ -64,6 +82,5 @@ void TStatusBar::paintEvent(QPaintEvent *)
         }
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(r.adjusted(3, 0, -4, 0), int(panel.Alignment | Qt::AlignVCenter), panel.Text);
-        x += panel.Width;
     }
 }

@@ -7,8 +7,10 @@
 #include <vector>
 
 // A status bar of fixed-width panels, drawn by itself so that the panel widths
-// are exactly the ones the window sets.
+// are exactly the ones the window sets. Assistive technology finds each panel
+// as a piece of static text inside the bar.
 class TStatusBar : public QWidget {
+    Q_OBJECT
 public:
     enum class TBevel { None, Lowered };
 
@@ -27,6 +29,8 @@ public:
     void AddPanel(const Panel &p);
     void SetPanelText(int i, const QString &text);
     void SetPanelWidth(int i, int width);
+    // Where panel i is drawn, in the bar's coordinates.
+    QRect PanelRect(int i) const;
 
     // Called on every resize, as the window's handler.
     std::function<void()> OnResize;

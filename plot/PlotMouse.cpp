@@ -1,13 +1,15 @@
-// Zooming and panning with the mouse: the gesture's state machine, the
-// rubber band and the range memory that undoes them.
+// Zooming and panning with the mouse: the gesture's state machine, the wheel,
+// the rubber band and the range memory that undoes them.
 #include "Tgw_XYPlot.h"
 
 #include "DragRect.h"
 #include "Guarded.h"
 #include "Tgw_MemBitmap.h"
+#include "WheelZoom.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <cstdlib>
@@ -75,6 +77,26 @@ void Tgw_XYPlot::mouseReleaseEvent(QMouseEvent *event)
         if (OnMouseUp)
             OnMouseUp(this, event->button(), e.shift, e.x, e.y);
     });
+}
+
+void Tgw_XYPlot::wheelEvent(QWheelEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    const int delta = event->angleDelta().y();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    // Plain: the horizontal axes; Ctrl: the vertical ones. Other keys, a
+    // tilted wheel and a wheel during a drag are passed on.
+    const Tgw_zpDirections dirs = mods == Qt::NoModifier && Horizontal(m_zoom)     ? zpdHorizontal
+                                  : mods == Qt::ControlModifier && Vertical(m_zoom) ? zpdVertical
+                                                                                   : zpdNone;
+    const TRect &f = m_fieldRect;
+    const bool inField = f.Left <= p.x() && p.x() < f.Right && f.Top <= p.y() && p.y() < f.Bottom;
+    if (!m_wheelZoom || dirs == zpdNone || delta == 0 || m_mouseState != msIdle || !inField) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Guarded([&] { ZoomAbout(p.x(), p.y(), dirs, WheelSpanFactor(delta)); });
 }
 
 // --- the gesture ------------------------------------------------------------------------
@@ -192,15 +214,46 @@ void Tgw_XYPlot::ApplyZoom(const TRect &rect, Tgw_zpDirections dirs)
 void Tgw_XYPlot::ZoomAxis(Tgw_Axis *axis, int p1, int p2)
 {
     // Each axis converts with its own scale: the same band, each axis's own values.
-    TValueRange range = PixelBandRange(*axis, p1, p2);
+    const TValueRange range = PixelBandRange(*axis, p1, p2);
     // Past the largest double a band has no range to show: the axis stays.
     if (!std::isfinite(range.Min) || !std::isfinite(range.Max))
         return;
+    OfferZoom(axis, range.Min, range.Max);
+}
+
+void Tgw_XYPlot::ZoomAbout(int x, int y, Tgw_zpDirections dirs, double factor)
+{
+    if (dirs == zpdNone)
+        return;
+    // One undo for wheel, band and pan alike: a Shift-click goes back to
+    // the ranges before the first of them.
+    SaveAxisRanges();
+    if (Horizontal(dirs)) {
+        ZoomAxisAbout(BottomAxis(), x, factor);
+        ZoomAxisAbout(TopAxis(), x, factor);
+    }
+    if (Vertical(dirs)) {
+        ZoomAxisAbout(LeftAxis(), y, factor);
+        ZoomAxisAbout(RightAxis(), y, factor);
+    }
+    Invalidate();
+}
+
+void Tgw_XYPlot::ZoomAxisAbout(Tgw_Axis *axis, int p, double factor)
+{
+    // Beyond the largest double, or closer than two doubles apart: the axis stays.
+    const auto range = ZoomedAbout(axis->Min(), axis->Max(), axis->PixelToValue(p), factor);
+    if (range)
+        OfferZoom(axis, range->Min, range->Max);
+}
+
+void Tgw_XYPlot::OfferZoom(Tgw_Axis *axis, double min, double max)
+{
     bool canZoom = true;
     if (OnAxisZoom)
-        OnAxisZoom(axis, range.Min, range.Max, canZoom);
+        OnAxisZoom(axis, min, max, canZoom);
     if (canZoom)
-        axis->SetMinMax(range.Min, range.Max);
+        axis->SetMinMax(min, max);
 }
 
 void Tgw_XYPlot::PanBy(const TRect &rect, Tgw_zpDirections dirs)

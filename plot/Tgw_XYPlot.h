@@ -104,6 +104,11 @@ public:
     TShiftState PanKeys() const { return m_panKeys; }
     std::int16_t PanCursor() const { return m_panCursor; }
     void SetPanCursor(std::int16_t value) { m_panCursor = value; }
+    // The mouse wheel over the field zooms the horizontal axes about the
+    // pointer, Ctrl+wheel the vertical ones, where Zoom allows. Off (the
+    // default): the wheel is passed on to the parent. Stored; no repaint.
+    bool WheelZoom() const { return m_wheelZoom; }
+    void SetWheelZoom(bool value) { m_wheelZoom = value; }
     bool XCursorOn() const { return m_xCursorOn; }
     void SetXCursorOn(bool value);
     double XCursorVal() const { return m_xCursorVal; }
@@ -141,6 +146,12 @@ public:
     void ApplyZoom(const TRect &rect, Tgw_zpDirections dirs);
     // Offers the range between two pixels to OnAxisZoom, then applies it unless refused.
     void ZoomAxis(Tgw_Axis *axis, int p1, int p2);
+    // Multiplies the spans of the axes of dirs by factor (below 1 zooms in)
+    // about the pixel (x, y), whose values stay there; saves the ranges first,
+    // as a band zoom does.
+    void ZoomAbout(int x, int y, Tgw_zpDirections dirs, double factor);
+    // One axis of ZoomAbout, about pixel p, offered to OnAxisZoom like a band.
+    void ZoomAxisAbout(Tgw_Axis *axis, int p, double factor);
     // One pan step: (Left, Top) is the current, (Right, Bottom) the previous mouse position.
     void PanBy(const TRect &rect, Tgw_zpDirections dirs);
     // One level of undo for all zooming and panning: the first saved ranges stay.
@@ -170,6 +181,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void AssignAxis(Tgw_Axis *own, const Tgw_Axis *source);
@@ -193,6 +205,8 @@ private:
     // Adds the dotted band to the window's overlay, or takes it away when it is
     // there: like a not-xor outline, drawing the same band twice erases it.
     void DrawRubberBand(const TRect &rect);
+    // Asks OnAxisZoom about the new range; applies it unless refused.
+    void OfferZoom(Tgw_Axis *axis, double min, double max);
     void ShowRubberBands();
 
     std::array<std::unique_ptr<Tgw_Axis>, 4> m_axes; // left, right, bottom, top
@@ -217,6 +231,7 @@ private:
     TShiftState m_zoomKeys = shiftkeys::ssShift | shift::ssLeft;
     TShiftState m_panKeys = shiftkeys::ssCtrl | shift::ssLeft;
     std::int16_t m_panCursor = 0;
+    bool m_wheelZoom = false;
     bool m_xCursorOn = false;
     double m_xCursorVal = 0;
     int m_xCursorPixel = 0;

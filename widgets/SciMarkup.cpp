@@ -64,6 +64,34 @@ std::vector<Token> Parse(QStringView text)
     return tokens;
 }
 
+QString PlainReading(QStringView text)
+{
+    enum class Level { Normal, Sub, Super };
+    QString out;
+    Level level = Level::Normal;
+    Level written = Level::Normal; // height of the last text put out
+    bool greek = false;
+    for (const Token &t : Parse(text)) {
+        switch (t.Kind) {
+        case TokenKind::Text: {
+            const QString ch = greek ? SymbolToUnicode(t.Text) : t.Text;
+            if (level != written && !out.isEmpty() && !out.back().isSpace() && !ch.front().isSpace())
+                out += QLatin1Char(' ');
+            written = level;
+            out += ch;
+            break;
+        }
+        case TokenKind::Sub: level = Level::Sub; break;
+        case TokenKind::Super: level = Level::Super; break;
+        case TokenKind::Normal: level = Level::Normal; break;
+        case TokenKind::Greek: greek = true; break;
+        case TokenKind::BaseFace: greek = false; break;
+        default: break; // style and step-back change nothing that is read
+        }
+    }
+    return out.trimmed();
+}
+
 QString SymbolToUnicode(QStringView ch)
 {
     if (ch.size() != 1)

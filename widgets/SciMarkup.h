@@ -33,6 +33,11 @@ struct Token {
 // dropped together with that follower. There is no escape.
 std::vector<Token> Parse(QStringView text);
 
+// The text as read aloud: markup left out, Greek keys as the letters they
+// stand for, and a blank between runs at different heights, so "V_MAX@"
+// reads "V MAX" and "x^2@+1" reads "x 2 +1". No blanks at either end.
+QString PlainReading(QStringView text);
+
 // Font name that %G selects.
 inline constexpr const char *SymbolFamily = "Symbol";
 

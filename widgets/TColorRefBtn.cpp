@@ -1,7 +1,9 @@
 #include "TColorRefBtn.h"
 
 #include "Guarded.h"
+#include "WidgetAccessibles.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -9,6 +11,7 @@
 
 TColorRefBtn::TColorRefBtn(QWidget *parent) : QWidget(parent)
 {
+    InstallWidgetAccessibles();
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true); // moves are reported without a button held, too
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -21,6 +24,21 @@ void TColorRefBtn::SetColor(TColor color)
         return;
     m_color = color;
     update();
+    // Assistive technology describes the button by its colour.
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TColorRefBtn::Click()
+{
+    // OnClick may open a modal dialog, during which the button may go away.
+    const QPointer<TColorRefBtn> self(this);
+    Guarded([&] {
+        if (OnClick)
+            OnClick(this);
+        if (self)
+            emit clicked();
+    });
 }
 
 void TColorRefBtn::SetPressed(bool on)
@@ -109,16 +127,12 @@ void TColorRefBtn::mouseReleaseEvent(QMouseEvent *event)
     // A handler may open a modal dialog, during which the button may go away.
     const QPointer<TColorRefBtn> self(this);
     // A failing handler ends the click; the button comes up either way.
-    Guarded([&] {
+    const bool up = Guarded([&] {
         if (OnMouseUp)
             OnMouseUp(this, event->button(), MakeShiftState(event->modifiers(), event->buttons()), pos.x(), pos.y());
-        if (self && click) {
-            if (OnClick)
-                OnClick(this);
-            if (self)
-                emit clicked();
-        }
     });
+    if (up && self && click)
+        Click();
     if (self)
         SetPressed(false);
 }

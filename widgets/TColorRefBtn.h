@@ -24,6 +24,9 @@ public:
 
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
+    // As a left click completed over the button: OnClick, then clicked(). A
+    // failing OnClick is reported here.
+    void Click();
     // Held down by a mouse button: the face is sunken and the swatch shifted.
     bool Pressed() const { return m_pressed; }
 

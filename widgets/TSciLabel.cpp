@@ -1,7 +1,9 @@
 #include "TSciLabel.h"
 
 #include "Guarded.h"
+#include "WidgetAccessibles.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +15,7 @@ TSciLabel::TSciLabel(QWidget *parent) : TSciLabel(QString(), parent) {}
 TSciLabel::TSciLabel(const QString &caption, QWidget *parent)
     : QWidget(parent), m_sciText(this, font()), m_caption(caption)
 {
+    InstallWidgetAccessibles();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     resize(65, 17);
 }
@@ -37,6 +40,9 @@ void TSciLabel::SetCaption(const QString &caption)
         return;
     m_caption = caption;
     FitToText();
+    // The caption is what assistive technology reads as the label's name.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TSciLabel::SetSubSize(int points)

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -45,6 +46,7 @@ private slots:
     void nonNumericCellInInterval();
     void clicksBeforeLoadIgnored();
     void zoomAndPanLeaveMarkersWorking();
+    void wheelZoomsAboutThePointer();
 
 private:
     // Clicks the plot at the pixel of time t (on the current bottom axis).
@@ -63,6 +65,15 @@ private:
                          mods);
         QApplication::sendEvent(plot, &move);
         QTest::mouseRelease(plot, Qt::LeftButton, mods, to);
+    }
+    // One notch of the wheel at p, towards the user when delta is negative.
+    bool Wheel(QPoint p, int delta, Qt::KeyboardModifiers mods = {})
+    {
+        Tgw_XYPlot *plot = form_->XYPlot1;
+        QWheelEvent ev(QPointF(p), QPointF(plot->mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(plot, &ev);
+        return ev.isAccepted();
     }
     void MoveTo(QPoint p)
     {
@@ -359,6 +370,39 @@ void TestIntervalPage::zoomAndPanLeaveMarkersWorking()
     plot->grab();
     QCOMPARE(f.iMarkA->Y(), (left->Min() + left->Max()) / 2);
     QCOMPARE(f.MarkA->Position(), 4 * 0.1);
+}
+
+void TestIntervalPage::wheelZoomsAboutThePointer()
+{
+    TForm1 &f = *form_;
+    Load(Lines());
+    Tgw_XYPlot *plot = f.XYPlot1;
+    const Tgw_Axis *bottom = plot->BottomAxis();
+    const Tgw_Axis *left = plot->LeftAxis();
+    const std::pair<double, double> time{bottom->Min(), bottom->Max()}, value{left->Min(), left->Max()};
+    const QPoint at(bottom->ValueToPixel(0.5), (plot->FieldRect().Top + plot->FieldRect().Bottom) / 2);
+    const double t = bottom->PixelToValue(at.x()), v = left->PixelToValue(at.y());
+
+    // A notch away from the user: the time range 1.25 times narrower, 0.5 s where it was.
+    QVERIFY(Wheel(at, 120));
+    QCOMPARE(bottom->Max() - bottom->Min(), (time.second - time.first) / 1.25);
+    QCOMPARE(bottom->ValueToPixel(t), at.x());
+    QCOMPARE((std::pair{left->Min(), left->Max()}), value);
+    plot->grab();
+    // Ctrl: the values instead, out by a notch.
+    const QPoint at2(at.x(), left->ValueToPixel(v));
+    const double v2 = left->PixelToValue(at2.y());
+    QVERIFY(Wheel(at2, -120, Qt::ControlModifier));
+    QCOMPARE(left->Max() - left->Min(), (value.second - value.first) * 1.25);
+    QCOMPARE(left->ValueToPixel(v2), at2.y());
+    QVERIFY(!f.MarkA->Visible()); // the wheel places no marker
+    plot->grab();
+
+    // Shift-click: the view from before the first notch.
+    QTest::mouseClick(plot, Qt::LeftButton, Qt::ShiftModifier, at);
+    QCOMPARE((std::pair{bottom->Min(), bottom->Max()}), time);
+    QCOMPARE((std::pair{left->Min(), left->Max()}), value);
+    QVERIFY(!f.MarkA->Visible());
 }
 
 int main(int argc, char **argv)

@@ -2,12 +2,14 @@
 #include "FailureLog.h"
 #include "PlotFakes.h"
 #include "Tgw_XYPlot.h"
+#include "WheelZoom.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <array>
@@ -86,6 +88,15 @@ struct Fixture {
         Press(p, Qt::ShiftModifier);
         Release(p, Qt::ShiftModifier);
     }
+    // Turns the wheel at p (a notch is 120); true when the plot took the event.
+    bool Wheel(QPoint p, int delta, Qt::KeyboardModifiers mods = {}, bool tilted = false)
+    {
+        const QPoint angle = tilted ? QPoint(delta, 0) : QPoint(0, delta);
+        QWheelEvent ev(QPointF(p), QPointF(plot.mapToGlobal(p)), QPoint(), angle, Qt::NoButton, mods,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&plot, &ev);
+        return ev.isAccepted();
+    }
     // A point of the field, relative to its top-left corner.
     QPoint At(int dx, int dy) const { return QPoint(f.Left + dx, f.Top + dy); }
 
@@ -148,6 +159,15 @@ private slots:
     void nothingPastTheLargestDouble_data();
     void nothingPastTheLargestDouble();
     void plotGoneMidDragLeavesNoCursor();
+
+    void wheelSpanFactor();
+    void wheelZoomsAboutPointer_data();
+    void wheelZoomsAboutPointer();
+    void wheelPassedOn_data();
+    void wheelPassedOn();
+    void wheelZoomUndoneByShiftClick();
+    void wheelPastTheLargestDouble();
+    void failingHandlerDuringWheel();
 };
 
 void TestZoomPan::normalizeDragRect_data()
@@ -578,6 +598,179 @@ void TestZoomPan::plotGoneMidDragLeavesNoCursor()
         QCOMPARE(OverrideShape(), Qt::PointingHandCursor);
     }
     QVERIFY(NoCursorOverride());
+}
+
+void TestZoomPan::wheelSpanFactor()
+{
+    QCOMPARE(WheelSpanFactor(120), 0.8);
+    QCOMPARE(WheelSpanFactor(-120), 1.25);
+    QCOMPARE(WheelSpanFactor(240), 0.64);
+    QCOMPARE(WheelSpanFactor(0), 1.0);
+    // Parts of a notch compose to the notch.
+    QCOMPARE(WheelSpanFactor(30) * WheelSpanFactor(90), 0.8);
+    // Collapsing or overflowing ranges are refused, not widened.
+    QVERIFY(!ZoomedAbout(1.0, std::nextafter(1.0, 2.0), 1.0, 0.5));
+    QVERIFY(!ZoomedAbout(0, 1e308, 0, 2.0));
+    const auto r = ZoomedAbout(0, 100, 20, 0.5);
+    QVERIFY(r);
+    QCOMPARE(RangeOf(*r), (Range{10, 60}));
+}
+
+void TestZoomPan::wheelZoomsAboutPointer_data()
+{
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<double>("factor"); // of the span
+    QTest::newRow("notch away: in") << 120 << false << 0.8;
+    QTest::newRow("notch towards: out") << -120 << false << 1.25;
+    QTest::newRow("two notches in one event") << 240 << false << 0.64;
+    QTest::newRow("half a notch of a fine wheel") << 60 << false << 1 / std::sqrt(1.25);
+    QTest::newRow("Ctrl: notch in") << 120 << true << 0.8;
+    QTest::newRow("Ctrl: notch out") << -120 << true << 1.25;
+}
+
+void TestZoomPan::wheelZoomsAboutPointer()
+{
+    QFETCH(int, delta);
+    QFETCH(bool, ctrl);
+    QFETCH(double, factor);
+    Fixture fx;
+    Tgw_XYPlot &plot = fx.plot;
+    plot.SetWheelZoom(true);
+    const QPoint a = fx.At(150, 100);
+    Tgw_Axis *const zoomed[2] = {ctrl ? plot.LeftAxis() : plot.BottomAxis(), ctrl ? plot.RightAxis() : plot.TopAxis()};
+    const int p = ctrl ? a.y() : a.x();
+    double at[2];
+    Ranges expected = fx.original;
+    for (int i = 0; i < 2; ++i) {
+        at[i] = zoomed[i]->PixelToValue(p);
+        const size_t k = ctrl ? size_t(i) : size_t(2 + i);
+        expected[k] = {at[i] - (at[i] - zoomed[i]->Min()) * factor, at[i] + (zoomed[i]->Max() - at[i]) * factor};
+    }
+    QList<Tgw_Axis *> asked;
+    plot.OnAxisZoom = [&](Tgw_Axis *axis, double &, double &, bool &) { asked << axis; };
+
+    QVERIFY(fx.Wheel(a, delta, ctrl ? Qt::ControlModifier : Qt::NoModifier));
+    QCOMPARE(asked, (QList<Tgw_Axis *>{zoomed[0], zoomed[1]}));
+    const Ranges r = RangesOf(plot);
+    for (size_t k = 0; k < 4; ++k) { // to the last bits or so; the other direction as it was
+        QCOMPARE(r[k].first, expected[k].first);
+        QCOMPARE(r[k].second, expected[k].second);
+    }
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(zoomed[i]->ValueToPixel(at[i]), p); // the value stays under the pointer
+    QVERIFY(plot.AllRangesSaved());
+    QVERIFY(!plot.LayoutValid());
+
+    // Back the other way before a repaint moves the field: the range it had.
+    QVERIFY(fx.Wheel(a, -delta, ctrl ? Qt::ControlModifier : Qt::NoModifier));
+    for (int i = 0; i < 2; ++i) {
+        const size_t k = ctrl ? size_t(i) : size_t(2 + i);
+        QCOMPARE(zoomed[i]->Min(), fx.original[k].first);
+        QCOMPARE(zoomed[i]->Max(), fx.original[k].second);
+    }
+}
+
+void TestZoomPan::wheelPassedOn_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QPoint>("at"); // relative to the field
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<int>("zoomDirs");
+    QTest::addColumn<bool>("tilted");
+    QTest::addColumn<bool>("dragging");
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("off by default") << false << QPoint(100, 100) << none << int(zpdBoth) << false << false;
+    QTest::newRow("left of the field") << true << QPoint(-5, 100) << none << int(zpdBoth) << false << false;
+    QTest::newRow("below the field") << true << QPoint(100, 1000) << none << int(zpdBoth) << false << false;
+    QTest::newRow("Shift") << true << QPoint(100, 100) << Qt::KeyboardModifiers(Qt::ShiftModifier) << int(zpdBoth)
+                           << false << false;
+    QTest::newRow("Ctrl+Shift") << true << QPoint(100, 100)
+                                << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << int(zpdBoth)
+                                << false << false;
+    QTest::newRow("plain, zoom vertical only") << true << QPoint(100, 100) << none << int(zpdVertical) << false
+                                               << false;
+    QTest::newRow("Ctrl, zoom horizontal only") << true << QPoint(100, 100)
+                                                << Qt::KeyboardModifiers(Qt::ControlModifier) << int(zpdHorizontal)
+                                                << false << false;
+    QTest::newRow("tilted wheel") << true << QPoint(100, 100) << none << int(zpdBoth) << true << false;
+    QTest::newRow("during a pan") << true << QPoint(100, 100) << none << int(zpdBoth) << false << true;
+}
+
+void TestZoomPan::wheelPassedOn()
+{
+    QFETCH(bool, on);
+    QFETCH(QPoint, at);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(int, zoomDirs);
+    QFETCH(bool, tilted);
+    QFETCH(bool, dragging);
+    Fixture fx;
+    Tgw_XYPlot &plot = fx.plot;
+    QVERIFY(!plot.WheelZoom());
+    plot.SetWheelZoom(on);
+    plot.SetZoom(Tgw_zpDirections(zoomDirs));
+    if (dragging)
+        fx.Press(fx.At(50, 50), Qt::ControlModifier);
+    QVERIFY(!fx.Wheel(fx.At(at.x(), at.y()), 120, mods, tilted));
+    QCOMPARE(RangesOf(plot), fx.original);
+    QVERIFY(NoneSaved(plot));
+    QVERIFY(plot.LayoutValid() && plot.FieldValid()); // no repaint asked for
+    if (dragging)
+        fx.Release(fx.At(50, 50), Qt::ControlModifier);
+}
+
+void TestZoomPan::wheelZoomUndoneByShiftClick()
+{
+    Fixture fx;
+    Tgw_XYPlot &plot = fx.plot;
+    plot.SetWheelZoom(true);
+    // A handler that refuses the top axis: asked all the same, and its range
+    // stays saved for the undo.
+    plot.OnAxisZoom = [&](Tgw_Axis *axis, double &, double &, bool &canZoom) { canZoom = axis != plot.TopAxis(); };
+    QVERIFY(fx.Wheel(fx.At(60, 80), 120));
+    fx.Settle();
+    QVERIFY(fx.Wheel(fx.At(200, 40), 240));
+    fx.Settle();
+    QVERIFY(fx.Wheel(fx.At(200, 40), -120, Qt::ControlModifier));
+    fx.Settle();
+    const Ranges r = RangesOf(plot);
+    QVERIFY(r[0] != fx.original[0] && r[1] != fx.original[1] && r[2] != fx.original[2]);
+    QCOMPARE(r[3], fx.original[3]);
+    fx.Drag(fx.At(100, 100), fx.At(130, 90), Qt::ControlModifier);
+
+    fx.ShiftClick(fx.At(100, 100));
+    QCOMPARE(RangesOf(plot), fx.original); // before the first notch, exactly
+    QVERIFY(NoneSaved(plot));
+}
+
+// A zoom out past the largest double leaves that axis; the other of the pair zooms.
+void TestZoomPan::wheelPastTheLargestDouble()
+{
+    Fixture fx;
+    Tgw_XYPlot &plot = fx.plot;
+    plot.SetWheelZoom(true);
+    plot.BottomAxis()->SetMinMax(0, 1.6e308);
+    fx.Settle();
+    const Range top{plot.TopAxis()->Min(), plot.TopAxis()->Max()};
+    QVERIFY(fx.Wheel(fx.At(10, 100), -120));
+    QCOMPARE((Range{plot.BottomAxis()->Min(), plot.BottomAxis()->Max()}), (Range{0, 1.6e308}));
+    QVERIFY((Range{plot.TopAxis()->Min(), plot.TopAxis()->Max()}) != top);
+}
+
+void TestZoomPan::failingHandlerDuringWheel()
+{
+    Fixture fx;
+    Tgw_XYPlot &plot = fx.plot;
+    plot.SetWheelZoom(true);
+    FailureLog failures;
+    plot.OnAxisZoom = [](Tgw_Axis *, double &, double &, bool &) { throw std::runtime_error("refused"); };
+    QVERIFY(fx.Wheel(fx.At(100, 100), 120));
+    // Reported by the wheel event itself: nothing is thrown through the toolkit.
+    QCOMPARE(failures.Texts, QStringList{"refused"});
+    QCOMPARE(RangesOf(plot), fx.original);
+    fx.ShiftClick(fx.At(100, 100)); // the saved ranges are not left behind
+    QVERIFY(NoneSaved(plot));
 }
 
 QTEST_MAIN(TestZoomPan)

@@ -134,6 +134,8 @@ private slots:
     void parse();
     void doubleByteCharactersAreWhole();
     void symbolKeys();
+    void plainReading_data();
+    void plainReading();
     void roundHalfEven_data();
     void roundHalfEven();
     void offsets_data();
@@ -204,6 +206,27 @@ void TestSciText::symbolKeys()
     QCOMPARE(scimarkup::SymbolToUnicode(u"s"), QStringLiteral("σ"));
     QCOMPARE(scimarkup::SymbolToUnicode(u"="), QStringLiteral("="));
     QCOMPARE(scimarkup::SymbolToUnicode(u"1"), QStringLiteral("1"));
+}
+
+void TestSciText::plainReading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("subscript") << "V_MAX@" << "V MAX";
+    QTest::newRow("back to normal") << "x^2@+1" << "x 2 +1";
+    QTest::newRow("sub then super, stepped back") << "A_1$^2" << "A 1 2";
+    QTest::newRow("Greek keys") << "%Ga%F=1" << "α=1";
+    QTest::newRow("styles read as nothing") << "%BF%N = m%Ia" << "F = ma";
+    QTest::newRow("a blank of its own is not doubled") << "V_ MAX" << "V MAX";
+    QTest::newRow("markup only") << "_^@$%B" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestSciText::plainReading()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reading);
+    QCOMPARE(scimarkup::PlainReading(text), reading);
 }
 
 void TestSciText::roundHalfEven_data()
