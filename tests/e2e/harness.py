@@ -143,7 +143,7 @@ def click(x, y, button=1, modifiers=()):
     up = []
     for m in reversed(modifiers):
         up += ["keyup", m]
-    xdo(*mods, "mousemove", "--sync", x, y, "click", button, *up)
+    xdo(*mods, "mousemove", x, y, "click", button, *up)
 
 
 def click_node(node, button=1):
@@ -155,9 +155,9 @@ def drag(x1, y1, x2, y2, modifiers=(), steps=8):
     args = []
     for m in modifiers:
         args += ["keydown", m]
-    args += ["mousemove", "--sync", x1, y1, "mousedown", 1]
+    args += ["mousemove", x1, y1, "mousedown", 1]
     for i in range(1, steps + 1):
-        args += ["mousemove", "--sync", x1 + (x2 - x1) * i // steps, y1 + (y2 - y1) * i // steps]
+        args += ["mousemove", x1 + (x2 - x1) * i // steps, y1 + (y2 - y1) * i // steps]
     args += ["mouseup", 1]
     for m in reversed(modifiers):
         args += ["keyup", m]
@@ -180,7 +180,7 @@ def wheel(x, y, notches, modifiers=()):
     up = []
     for m in reversed(modifiers):
         up += ["keyup", m]
-    xdo(*mods, "mousemove", "--sync", x, y, "click", "--repeat", abs(notches), "--delay", 30, button, *up)
+    xdo(*mods, "mousemove", x, y, "click", "--repeat", abs(notches), "--delay", 30, button, *up)
 
 
 # ---- the viewer
@@ -198,6 +198,9 @@ class Viewer:
         self.log = open(os.path.join(home, "viewer.log"), "w")
         self.process = subprocess.Popen([program], cwd=home, env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.app = wait_until("the viewer on the accessibility bus", self._find_app)
+        # Every question asks the viewer: a cached answer would hide what changed since.
+        self.app.set_cache_mask(Atspi.Cache.NONE)
+        self.app.clear_cache()
         self.window = wait_until("the main window", lambda: self._frame("Qm Vozo - "))
 
     def _find_app(self):

@@ -25,11 +25,13 @@ def tearDownModule():
 
 class ViewerCase(unittest.TestCase):
     def setUp(self):
+        self.started = time.monotonic()
         self.home = h.TempHome()
         self.viewer = h.Viewer(PROGRAM, self.home.path)
         self.window = self.viewer.window
 
     def tearDown(self):
+        print(f"({time.monotonic() - self.started:.1f} s) ", end="", file=sys.stderr)
         alive = self.viewer.alive()
         out = self.viewer.output()
         self.viewer.close()
@@ -77,9 +79,11 @@ class ViewerCase(unittest.TestCase):
 
     def readouts(self):
         """T and Value of A and B, and ΔT, max, min and average, as they read."""
+        if not hasattr(self, "_groups"):
+            self._groups = {g: h.find(self.window, "panel", g) for g in (" [A] ", " [B] ", " 区間データ ")}
+
         def values(group, picks):
-            g = h.find(self.window, "panel", group)
-            kids = h.children(g)
+            kids = h.children(self._groups[group])
             return [h.name(kids[i]) for i in picks]
         ta, va = values(" [A] ", (1, 3))
         tb, vb = values(" [B] ", (1, 3))
@@ -146,8 +150,8 @@ class DemoAndAutoScale(ViewerCase):
 
         # The status bar's cursor readout tells where the pointer is on the axes.
         def readout_at(px, py):
-            h.xdo("mousemove", "--sync", px, py)
-            h.xdo("mousemove", "--sync", px + 1, py)
+            h.xdo("mousemove", px, py)
+            h.xdo("mousemove", px + 1, py)
             return h.wait_until("a cursor readout", lambda: self.status_panel(1), accept=lambda t: t.startswith("X="))
         before = readout_at(x + w // 2, y + hgt // 2)
         h.click_node(self.button("AutoScale"))
@@ -231,7 +235,7 @@ class Markers(Measuring):
 
 
 class ZoomAndPan(Measuring):
-    def test_shift_drag_zooms_shift_click_restores_ctrl_drag_pans(self):
+    def test_shift_drag_zooms_wheel_zooms_shift_click_restores_ctrl_drag_pans(self):
         rec = Recording(waves=2, rows=2000)
         self.open_scaled(rec, channel=1)
         self.page("区間データ")
@@ -248,6 +252,17 @@ class ZoomAndPan(Measuring):
         h.click(xa, self.ym, modifiers=("shift",))
         self.assertEqual(self.time_at(xa), t1, "Shift-click restores the ranges")
         self.assertEqual(self.time_at(xb), t2)
+
+        # Two notches of the wheel zoom the time axis about the pointer, 1.25 times each.
+        h.wheel(xa, self.ym, 2)
+        w1, w2 = self.time_at(xa), self.time_at(xb)
+        # Within the pixels the layout may move by when the tick labels change width.
+        self.assertLessEqual(abs(w1 - t1), 3 * per_pixel + rec.interval, "the time under the pointer stays")
+        expected = (t2 - t1) / 1.25 ** 2
+        self.assertLessEqual(abs((w2 - w1) - expected), 3 * per_pixel + 2 * rec.interval,
+                             f"after two notches at {xa}, {xa}..{xb} spans {w2 - w1}, not about {expected}")
+        h.click(xa, self.ym, modifiers=("shift",))
+        self.assertEqual(self.time_at(xb), t2, "Shift-click restores the ranges after the wheel")
 
         # The data follows the pointer: what was at xb is now at xa.
         h.drag(xb, self.ym, xa, self.ym, modifiers=("ctrl",))
@@ -293,6 +308,8 @@ class Settings(Measuring):
         ix, iy, iw, ih = h.extents(w3)
         h.click(ix + 8, iy + ih // 2)
         h.wait_until("W3 unticked", lambda: not h.checked(h.children(channels)[2]))
+        # Clicking a box also selects its channel: back to W2.
+        self.select_channel(2)
 
         saved = self.home.file("vozo1")
         self.menu_item("ファイル(F)", "設定値を保存(S)...")
@@ -302,7 +319,8 @@ class Settings(Measuring):
         self.viewer.no_other_window()
         h.wait_until("the settings file's name in the status bar", lambda: self.status_panel(2),
                      accept=lambda t: t == "vozo1.qmv")
-        text = open(saved + ".qmv", encoding="cp932").read().replace("\r\n", "\n")
+        with open(saved + ".qmv", encoding="cp932") as f:
+            text = f.read().replace("\r\n", "\n")
         self.assertIn("[Line2]\nLineColor=0x000000FF\nFPower=2.5\nvisible=1\n", text)
         self.assertIn("[Line3]\n", text)
         self.assertIn("FPower=1\nvisible=0\n", text.split("[Line3]")[1])
@@ -357,7 +375,6 @@ class BigRecording(ViewerCase):
         path = write_big(self.home.file("big.PRN"), self.ROWS)
         # Found before the open: during it, each question waits for a turn of the event loop.
         bar = self.progress_bar()
-        self.viewer.app.set_cache_mask(h.Atspi.Cache.NONE)
         self.open_through_dialog(path)
         # The window answers the accessibility bus through its own event loop:
         # every question during the load is answered, and promptly.
