@@ -3,56 +3,23 @@
 #include "TForm1.h"
 
 #include "IntervalReadouts.h"
-#include "NumberText.h"
+#include "MarkerReadouts.h"
 #include "TSciLabel.h"
 #include "TStatusBar.h"
 #include "TValueLabel.h"
-#include "Tgw_ImageMarker.h"
-#include "Tgw_LineMarker.h"
 #include "Tgw_XYPlot.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-// The marker pictures live in the library's resources, which a static library
-// must register itself.
-static void InitMarkerResources()
-{
-    Q_INIT_RESOURCE(qmvozo);
-}
+#include <algorithm>
+#include <utility>
 
 namespace {
-
-Tgw_LineMarker *MakeLineMarker(QObject *owner, Tgw_XYPlot *plot, const char *name, TColor color,
-                               Tgw_LMOrientation orientation, bool visible)
-{
-    auto *m = new Tgw_LineMarker(owner);
-    m->setObjectName(QLatin1String(name));
-    m->SetPen(TPen{color, psSolid, 1, pmCopy});
-    m->SetOrientation(orientation);
-    m->SetVisible(visible);
-    m->SetWhenDraw(dmBeforeSeries);
-    m->SetPlot(plot);
-    return m;
-}
-
-Tgw_ImageMarker *MakeImageMarker(QObject *owner, Tgw_XYPlot *plot, const char *name, const QString &picture)
-{
-    auto *m = new Tgw_ImageMarker(owner);
-    m->setObjectName(QLatin1String(name));
-    m->SetPicture(QImage(picture).convertToFormat(QImage::Format_RGB32));
-    m->SetStretchX(1.0);
-    m->SetStretchY(1.0);
-    m->SetVisible(false);
-    m->SetWhenDraw(dmBeforeSeries);
-    m->SetPlot(plot);
-    return m;
-}
 
 template <class Label = QLabel>
 Label *MakeLabel(QWidget *parent, const char *name, const QString &caption = {})
@@ -71,18 +38,6 @@ QLabel *MakeReadout(QWidget *parent, const char *name)
 }
 
 } // namespace
-
-void TForm1::CreateMarkers()
-{
-    InitMarkerResources();
-    YAxis = MakeLineMarker(this, XYPlot1, "YAxis", colors::clWhite, loVertical, true);
-    XAxis = MakeLineMarker(this, XYPlot1, "XAxis", colors::clWhite, loHorizontal, true);
-    MarkA = MakeLineMarker(this, XYPlot1, "MarkA", colors::clLime, loVertical, false);
-    MarkA->SetBrush(TBrush{colors::clWhite, bsClear});
-    MarkB = MakeLineMarker(this, XYPlot1, "MarkB", colors::clLime, loVertical, false);
-    iMarkA = MakeImageMarker(this, XYPlot1, "iMarkA", QStringLiteral(":/markA.xpm"));
-    iMarkB = MakeImageMarker(this, XYPlot1, "iMarkB", QStringLiteral(":/markB.xpm"));
-}
 
 void TForm1::CreateIntervalPage()
 {
@@ -191,75 +146,54 @@ void TForm1::XYPlot1MouseUp(Qt::MouseButton button, TShiftState shift, int x, in
     // Shift and Ctrl gestures belong to the plot's zoom and pan.
     if (SampleInterval == 0 || DataFileName.isEmpty() || (shift & (shift::ssCtrl | shift::ssShift)))
         return;
-    if (button == Qt::LeftButton) {
-        // The first click sets A, every further one moves B.
-        const bool toA = !MarkA->Visible();
-        Tgw_LineMarker *line = toA ? MarkA : MarkB;
-        Tgw_ImageMarker *picture = toA ? iMarkA : iMarkB;
-        line->SetPosition(readouts::Snap(XYPlot1->BottomAxis()->PixelToValue(x), SampleInterval));
-        picture->SetX(line->Position());
-        picture->SetY((XYPlot1->LeftAxis()->Min() + XYPlot1->LeftAxis()->Max()) / 2);
-        line->SetVisible(true);
-        picture->SetVisible(true);
-    } else if (button == Qt::RightButton) {
-        // B goes first, then A.
-        const bool fromB = MarkB->Visible();
-        (fromB ? MarkB : MarkA)->SetVisible(false);
-        (fromB ? iMarkB : iMarkA)->SetVisible(false);
-    }
+    if (button == Qt::LeftButton)
+        Interval().Place(readouts::Snap(XYPlot1->BottomAxis()->PixelToValue(x), SampleInterval), *XYPlot1->LeftAxis());
+    else if (button == Qt::RightButton)
+        Interval().Remove();
     UpdateMarkerReadouts();
     UpdateIntervalData();
+}
+
+readouts::MarkerTexts TForm1::ReadoutTexts() const
+{
+    return {Label5->text(),  Label7->text(),  Label17->text(), Label19->text(),
+            Label22->text(), Label13->text(), Label14->text(), Label15->text()};
+}
+
+void TForm1::ShowReadoutTexts(const readouts::MarkerTexts &t)
+{
+    const std::pair<QLabel *, const QString *> shown[] = {
+        {Label5, &t.TimeA},   {Label7, &t.ValueA}, {Label17, &t.TimeB}, {Label19, &t.ValueB},
+        {Label22, &t.DeltaT}, {Label13, &t.Max},   {Label14, &t.Min},   {Label15, &t.Ave}};
+    for (const auto &[label, text] : shown)
+        label->setText(*text);
 }
 
 void TForm1::UpdateMarkerReadouts()
 {
     const int ch = SelectedIndex() + 1;
     const double power = ChannelTable[size_t(std::clamp(ch, 0, kChannelCount))].FPower;
-    const auto readout = [&](const Tgw_LineMarker *mark, QLabel *time, QLabel *value) {
-        const std::string text = FormatNumber(mark->Position());
-        time->setText(QString::fromLatin1(text));
-        value->setText(readouts::ValueAtTime(grid_, timeLookup_, ch, power, text));
-    };
-    if (MarkA->Visible()) {
-        readout(MarkA, Label5, Label7);
-    } else {
-        Label5->clear();
-        Label7->clear();
+    // The labels hold the readouts: what was worked out before a failure is shown too.
+    readouts::MarkerTexts texts = ReadoutTexts();
+    try {
+        readouts::UpdateMarkerReadouts(texts, grid_, timeLookup_, ch, power, Interval().Positions());
+    } catch (...) {
+        ShowReadoutTexts(texts);
+        throw;
     }
-    if (MarkB->Visible()) {
-        readout(MarkB, Label17, Label19);
-    } else {
-        for (QLabel *l : {Label13, Label14, Label15, Label17, Label19, Label22})
-            l->clear();
-    }
+    ShowReadoutTexts(texts);
 }
 
 void TForm1::UpdateIntervalData()
 {
-    if (!MarkA->Visible() || !MarkB->Visible())
-        return;
-    // The labels hold the marker times as shown.
-    const double tA = ParseNumber(Label5->text()).value_or(0.0);
-    const double tB = ParseNumber(Label17->text()).value_or(0.0);
-    const double d = tB - tA;
-    Label22->setText(readouts::Text(d));
-    if (d == 0) {
-        Label13->setText(Label7->text());
-        Label14->setText(Label7->text());
-        Label15->setText(readouts::Null);
-    } else if (d > 0) {
-        ComputeIntervalStats(tA, tB);
-    } else {
-        ComputeIntervalStats(tB, tA);
-    }
-}
-
-void TForm1::ComputeIntervalStats(double t1, double t2)
-{
     const int ch = SelectedIndex() + 1;
     const double power = ChannelTable[size_t(std::clamp(ch, 0, kChannelCount))].FPower;
-    const readouts::IntervalStats s = readouts::ComputeIntervalStats(grid_, timeLookup_, ch, power, t1, t2);
-    Label13->setText(s.Max);
-    Label14->setText(s.Min);
-    Label15->setText(s.Ave);
+    readouts::MarkerTexts texts = ReadoutTexts();
+    try {
+        readouts::UpdateIntervalData(texts, grid_, timeLookup_, ch, power, Interval().Positions());
+    } catch (...) {
+        ShowReadoutTexts(texts);
+        throw;
+    }
+    ShowReadoutTexts(texts);
 }

@@ -2,12 +2,10 @@
 
 #include "TForm1.h"
 
+#include "ChannelSettingsFile.h"
 #include "Dialogs.h"
 #include "TIniKv.h"
 #include "TStatusBar.h"
-#include "Tgw_LineAttr.h"
-#include "Tgw_XYLine.h"
-#include "Tgw_XYPlot.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,14 +14,6 @@
 namespace {
 
 const QString kSettingsFilter = QStringLiteral("Qm Vozo設定ﾌｧｲﾙ(*.qmv)|*.qmv|全てのﾌｧｲﾙ(*.*)|*.*");
-const QString kColorKey = QStringLiteral("LineColor");
-const QString kPowerKey = QStringLiteral("FPower");
-const QString kVisibleKey = QStringLiteral("visible");
-
-QString Section(int n)
-{
-    return QStringLiteral("Line%1").arg(n);
-}
 
 } // namespace
 
@@ -40,13 +30,7 @@ void TForm1::Save1Click()
     if (!path)
         return;
     sIni->SetFileName(*path);
-    for (int n = 1; n <= kChannelCount; ++n) {
-        const QString s = Section(n);
-        if (const Tgw_XYLine *line = FindSeries(n))
-            sIni->WriteInteger(s, kColorKey, line->LineAttr()->Color());
-        sIni->WriteFloat(s, kPowerKey, ChannelTable[size_t(n)].FPower);
-        sIni->WriteBool(s, kVisibleKey, ChannelTable[size_t(n)].Visible);
-    }
+    WriteChannelSettings(*sIni, ChannelTable, [this](int n) { return FindSeries(n); });
     StatusBar1->SetPanelText(2, QFileInfo(*path).fileName());
 }
 
@@ -72,19 +56,13 @@ void TForm1::LoadSettingsFile(const QString &path)
         return;
     sIni->SetFileName(path);
     // A value that cannot be read ends the load: what was read before it stays.
-    for (int n = 1; n <= kChannelCount; ++n) {
-        const QString s = Section(n);
-        if (Tgw_XYLine *line = FindSeries(n))
-            line->LineAttr()->SetColor(sIni->ReadInteger(s, kColorKey, colors::clLime));
-        ChannelEntry &entry = ChannelTable[size_t(n)];
-        entry.FPower = sIni->ReadFloat(s, kPowerKey, 1);
-        entry.Visible = sIni->ReadBool(s, kVisibleKey, true);
+    ReadChannelSettings(*sIni, ChannelTable, [this](int n) { return FindSeries(n); }, [this](int n) {
         if (n <= CheckListBox1->count()) {
             ++quiet_; // the program ticks the box: no check handler
-            CheckListBox1->item(n - 1)->setCheckState(entry.Visible ? Qt::Checked : Qt::Unchecked);
+            CheckListBox1->item(n - 1)->setCheckState(ChannelTable[size_t(n)].Visible ? Qt::Checked : Qt::Unchecked);
             --quiet_;
         }
-    }
+    });
     RebuildAllChannels();
     StatusBar1->SetPanelText(2, QFileInfo(path).fileName());
     CheckListBox1->viewport()->update();

@@ -3,8 +3,8 @@
 #include "Dialogs.h"
 #include "Guarded.h"
 #include "ProgramIcon.h"
+#include "ViewerFonts.h"
 
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -36,14 +36,7 @@ void SetUpApplication(QApplication &app)
     app.setWindowIcon(ProgramIcon());
     SetFailureReporter([](const QString &text) { dialogs::ShowError(text); });
 
-    // The design names Windows' Japanese fonts; here they resolve to IPA's.
-    for (const char *name : {"ＭＳ Ｐゴシック", "MS PGothic", "ＭＳ ゴシック", "MS Gothic", "MS UI Gothic"}) {
-        QFont::insertSubstitutions(QString::fromUtf8(name),
-                                   {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                                    QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
-    }
-    for (const char *name : {"Arial", "Tahoma", "MS Sans Serif"})
-        QFont::insertSubstitutions(QString::fromUtf8(name), {QStringLiteral("Liberation Sans")});
+    SubstituteDesignFonts();
 
     // Standard dialogs speak the UI's language.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));

@@ -1,10 +1,8 @@
 #include "TForm1.h"
 
-#include "DemoFile.h"
-
-#include "Cp932.h"
+#include "AutoScale.h"
 #include "DataFileLoader.h"
-#include "Form1Design.h"
+#include "DemoFile.h"
 #include "Dialogs.h"
 #include "GridModel.h"
 #include "Guarded.h"
@@ -17,10 +15,11 @@
 #include "TForm2.h"
 #include "TStatusBar.h"
 #include "TStringGrid.h"
-#include "Tgw_ImageMarker.h"
 #include "Tgw_LineAttr.h"
 #include "Tgw_XYLine.h"
 #include "Tgw_XYPlot.h"
+#include "ViewerFonts.h"
+#include "ViewerPlot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,15 +40,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <memory>
 
 TForm1 *Form1 = nullptr;
 
 namespace {
-
-// Curves at least this long are made ready for drawing on two threads.
-constexpr int kPrepareFrom = 100000;
 
 const QString kCaptionFormat = QStringLiteral("Qm Vozo - %1");
 
@@ -119,9 +114,7 @@ TForm1::TForm1(QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     ProgramDir = QCoreApplication::applicationDirPath();
     resize(677, 480);
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPixelSize(12);
-    setFont(f);
+    setFont(WindowFont());
     CreateComponents();
     CreateMenus();
     FormCreate();
@@ -253,7 +246,6 @@ void TForm1::CreateComponents()
 
     XYPlot1 = new Tgw_XYPlot(Panel1);
     XYPlot1->setObjectName(QStringLiteral("XYPlot1"));
-    XYPlot1->ReadProps(XYPlot1Design());
     XYPlot1->setFocusPolicy(Qt::TabFocus);
     XYPlot1->SetWheelZoom(true);
     // The plot runs these from its own event handlers, which catch their failures.
@@ -263,8 +255,7 @@ void TForm1::CreateComponents()
     XYPlot1->OnMouseUp = [this](Tgw_XYPlot *, Qt::MouseButton b, TShiftState s, int x, int y) {
         XYPlot1MouseUp(b, s, x, y);
     };
-    CreateMarkers();
-    CreateSeries();
+    CreatePlotItems();
     XYPlot1->setToolTip(QStringLiteral(
         "ｸﾘｯｸで区間作成。右ｸﾘｯｸで区間解除。[Shift]+ﾄﾞﾗｯｸﾞ=ｽﾞｰﾑ。[Shift]+ｸﾘｯｸ=ｽﾞｰﾑ解除。[Ctrl]+ﾄﾞﾗｯｸﾞ=移動。"));
     right->addWidget(XYPlot1, 1);
@@ -306,17 +297,15 @@ void TForm1::CreateComponents()
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
 }
 
-void TForm1::CreateSeries()
+void TForm1::CreatePlotItems()
 {
-    for (int n = 1; n <= kChannelCount; ++n) {
-        auto *line = new Tgw_XYLine(this);
-        // The sixth series was named in lower case; lookups ignore case anyway.
-        line->setObjectName(n == 6 ? QStringLiteral("line6") : QStringLiteral("Line%1").arg(n));
-        line->LineAttr()->SetColor(kDesignLineColors[size_t(n - 1)]);
-        line->PointAttr()->SetKind(ptRectangle);
-        line->PointAttr()->SetVisible(false);
-        line->SetPlot(XYPlot1);
-    }
+    const ViewerPlotItems items = SetUpViewerPlot(*XYPlot1, this);
+    YAxis = items.YAxis;
+    XAxis = items.XAxis;
+    MarkA = items.Interval.MarkA;
+    MarkB = items.Interval.MarkB;
+    iMarkA = items.Interval.iMarkA;
+    iMarkB = items.Interval.iMarkB;
 }
 
 void TForm1::CreateMenus()
@@ -463,7 +452,7 @@ void TForm1::LoadDataFile(const QString &path)
 
     const int count = CheckListBox1->count();
     if (count == 0)
-        throw QmvError(QStringLiteral("波形の一覧が空です（\"波形名:\" の行がありません）。"));
+        throw EmptyChannelListError();
     SelectItem(remembered < 0 || remembered > count - 1 ? 0 : remembered);
     CheckListBox1Click();
 }
@@ -490,86 +479,8 @@ void TForm1::RebuildChannel(int n)
         }
     } resume{XYPlot1, resumeAfter};
 
-    line->Clear();
-    const double power = ChannelTable[size_t(n)].FPower;
-    const int rows = grid_.RowCount();
-    const auto notANumber = [&](int row) {
-        std::string scratch;
-        return QmvError(QStringLiteral("波形 %1 のデータ %2 行目: '%3' は有効な数値ではありません。")
-                            .arg(n)
-                            .arg(row)
-                            .arg(cp932::DecodeQuoted(grid_.CellBytes(n, row, scratch))));
-    };
-    if (grid_.RowsTimed(rows)) {
-        // The numbers were read with the file: the curve shares them, as the
-        // points Clear and AddXY row by row would have made.
-        const auto times = grid_.ColumnNumbers(0);
-        const auto values = grid_.ColumnNumbers(n);
-        const std::shared_ptr<const double[]> x(times, times.get() + 1);
-        std::shared_ptr<const double[]> y(values, values.get() + 1);
-        const int available = rows - 1;
-        Tgw_XYDataSeries::Extents known{};
-        if (power == 1.0 && grid_.KnownExtents(n, rows, known.YMin, known.YMax)
-            && grid_.KnownExtents(0, rows, known.XMin, known.XMax)) {
-            // The load found them while reading the rows.
-            line->SetPoints(x, y, available, known);
-            line->SetActive(ChannelTable[size_t(n)].Visible);
-            return;
-        }
-        // One pass: where the numbers end, and their extents as adding them one by one finds them.
-        std::shared_ptr<double[]> scaled;
-        if (power != 1.0) {
-            RequireMemory(quint64(std::max(available, 1)) * sizeof(double), DataLoadOptions.memoryFigures);
-            scaled = std::make_shared_for_overwrite<double[]>(size_t(std::max(available, 1)));
-        }
-        Tgw_XYDataSeries::Extents e{};
-        int count = 0;
-        for (; count < available; ++count) {
-            const double raw = y[count];
-            if (std::isnan(raw))
-                break;
-            const double v = scaled ? (scaled[size_t(count)] = raw * power) : raw;
-            if (count == 0) {
-                e.YMin = e.YMax = v;
-            } else if (v < e.YMin) {
-                e.YMin = v;
-            } else if (v > e.YMax) {
-                e.YMax = v;
-            }
-        }
-        if (scaled)
-            y = scaled;
-        if (count > 0) {
-            if (timeExtents_.Generation != grid_.Generation() || timeExtents_.Count != count) {
-                timeExtents_ = {grid_.Generation(), count, x[0], x[0]};
-                for (int i = 1; i < count; ++i) {
-                    if (x[i] < timeExtents_.Min)
-                        timeExtents_.Min = x[i];
-                    else if (x[i] > timeExtents_.Max)
-                        timeExtents_.Max = x[i];
-                }
-            }
-            e.XMin = timeExtents_.Min;
-            e.XMax = timeExtents_.Max;
-        }
-        line->SetPoints(x, y, count, e);
-        if (count < rows - 1)
-            throw notANumber(count + 1);
-    } else {
-        for (int a = 1; a < rows; ++a) {
-            double x = 0, y = 0;
-            if (!grid_.CellNumber(0, a, x)) {
-                std::string scratch;
-                throw QmvError(QStringLiteral("データ %1 行目: '%2' は有効な数値ではありません。")
-                                   .arg(a)
-                                   .arg(cp932::DecodeQuoted(grid_.CellBytes(0, a, scratch))));
-            }
-            if (!grid_.CellNumber(n, a, y))
-                throw notANumber(a);
-            line->AddXY(x, y * power);
-        }
-    }
-    line->SetActive(ChannelTable[size_t(n)].Visible);
+    const ChannelEntry &entry = ChannelTable[size_t(n)];
+    curveBuilder_.Build(*line, grid_, n, entry.FPower, entry.Visible, DataLoadOptions.memoryFigures);
 }
 
 void TForm1::RebuildAllChannels()
@@ -617,7 +528,7 @@ void TForm1::RebuildAllChannels()
     // What the first paint of long curves would build first, built here on two threads.
     std::vector<Tgw_XYLine *> lines;
     for (int n = 1; n <= kChannelCount; ++n)
-        if (Tgw_XYLine *line = FindSeries(n); line && line->Active() && line->Count() >= kPrepareFrom)
+        if (Tgw_XYLine *line = FindSeries(n); line && WorthPreparing(*line))
             lines.push_back(line);
     PrepareCurves(lines, [this] { LoadProgress1->Step(); }, [&dropped] { dropped.clear(); });
 }
@@ -647,14 +558,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::Button3Click()
 {
-    // Switching the flags off first makes switching them on a change even when
-    // they were on: the axes fit the curves once and then stay where they are.
-    for (bool on : {false, true, false}) {
-        XYPlot1->LeftAxis()->SetAutoMax(on);
-        XYPlot1->LeftAxis()->SetAutoMin(on);
-        XYPlot1->BottomAxis()->SetAutoMax(on);
-        XYPlot1->BottomAxis()->SetAutoMin(on);
-    }
+    AutoScale(*XYPlot1);
 }
 
 void TForm1::XYPlot1AxisZoom(Tgw_Axis *, double &, double &, bool &) {}
@@ -662,9 +566,7 @@ void TForm1::XYPlot1AxisZoom(Tgw_Axis *, double &, double &, bool &) {}
 void TForm1::XYPlot1GetTickLabel(Tgw_Axis *, int, double, QString &)
 {
     // The A and B pictures stay at half height after every zoom, pan or autoscale.
-    const Tgw_Axis *left = XYPlot1->LeftAxis();
-    iMarkA->SetY((left->Min() + left->Max()) / 2);
-    iMarkB->SetY((left->Min() + left->Max()) / 2);
+    Interval().CentrePictures(*XYPlot1->LeftAxis());
 }
 
 void TForm1::Open1Click()

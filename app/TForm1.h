@@ -1,9 +1,12 @@
 #pragma once
 
 #include "ChannelTable.h"
+#include "CurveBuilder.h"
 #include "DataFileLoader.h"
 #include "GridStore.h"
+#include "IntervalMarkers.h"
 #include "IntervalReadouts.h"
+#include "MarkerReadouts.h"
 #include "ShiftState.h"
 #include "TStringGrid.h" // complete, as the grid view it replaced was to users of StringGrid1
 
@@ -65,8 +68,6 @@ public:
     QObject *FindComponent(const QString &name) const;
     // The series of channel n ("Line" and n), or null.
     Tgw_XYLine *FindSeries(int n) const;
-    // Statistics of the active channel between the marker times t1 < t2.
-    void ComputeIntervalStats(double t1, double t2);
 
     // --- handlers --------------------------------------------------------------
     void FormCreate();
@@ -171,19 +172,18 @@ private:
     // Selects a check-list item the way the program does: no click handler runs.
     void SelectItem(int index);
     TColor SeriesColor(int channel) const;
-    void CreateSeries();
-    void CreateMarkers();
+    // The series and markers of the viewer's plot, named as in the design.
+    void CreatePlotItems();
     void CreateIntervalPage();
+    // The interval markers as the shared marker code takes them.
+    IntervalMarkers Interval() const { return {MarkA, MarkB, iMarkA, iMarkB}; }
+    // The readout texts the interval page shows, and showing them.
+    readouts::MarkerTexts ReadoutTexts() const;
+    void ShowReadoutTexts(const readouts::MarkerTexts &texts);
     // The settings page, its dialogs and the ini component.
     void CreateSettingsPage();
 
-    // Extents of the time column last given to a curve, shared by all channels.
-    struct TimeExtents {
-        quint64 Generation = ~quint64(0);
-        int Count = -1;
-        double Min = 0, Max = 0;
-    } timeExtents_;
-
+    CurveBuilder curveBuilder_;
     GridStore grid_;
     readouts::TimeLookup timeLookup_;
     GridModel *gridModel_ = nullptr;

@@ -64,7 +64,7 @@ bool OverwriteInPlace(const QByteArray &target, QByteArrayView bytes)
 
 } // namespace
 
-bool ReplaceFileContents(const QString &path, QByteArrayView bytes)
+bool ReplaceFileContents(const QString &path, QByteArrayView bytes, InPlaceWrite inPlace)
 {
     QByteArray target = QFile::encodeName(path);
     struct stat old {};
@@ -83,7 +83,7 @@ bool ReplaceFileContents(const QString &path, QByteArrayView bytes)
     if (fd < 0) {
         // Only a folder closed to new files is worth the in-place write; a full
         // disk or a read-only file system would fail it as well, or worse, half-way.
-        if (exists && (errno == EACCES || errno == EPERM))
+        if (exists && inPlace == InPlaceWrite::Allowed && (errno == EACCES || errno == EPERM))
             return OverwriteInPlace(target, bytes);
         return false;
     }

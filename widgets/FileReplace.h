@@ -9,9 +9,11 @@
 // group; a symbolic link is followed, so the file it names is replaced.
 //
 // Where the folder takes no new file (no write permission on it) but the file
-// itself may be written, the file is overwritten in place instead: that is the
-// only way to save there at all. A full disk or any other failure of the new
-// file is a failure, with the old file left as it was.
+// itself may be written, the file is overwritten in place instead when
+// `inPlace` allows it: that is the only way to save there at all, at the risk
+// of a half-written file should that write fail. A full disk or any other
+// failure of the new file is a failure, with the old file left as it was.
 //
 // False on failure; no temporary file is left behind either way.
-bool ReplaceFileContents(const QString &path, QByteArrayView bytes);
+enum class InPlaceWrite { Allowed, Refused };
+bool ReplaceFileContents(const QString &path, QByteArrayView bytes, InPlaceWrite inPlace = InPlaceWrite::Allowed);

@@ -67,6 +67,11 @@ bool LoadWaveformFile(const QString &path, GridStore &grid, TChannelTable &table
     return LoadWaveform(path, file, grid, table, target, options);
 }
 
+QmvError EmptyChannelListError()
+{
+    return QmvError(QStringLiteral("波形の一覧が空です（\"波形名:\" の行がありません）。"));
+}
+
 bool LoadWaveformBytes(const QString &path, QByteArray bytes, GridStore &grid, TChannelTable &table,
                        LoadTarget &target)
 {

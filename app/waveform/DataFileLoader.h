@@ -2,6 +2,7 @@
 
 #include "ChannelTable.h"
 #include "MemoryBudget.h"
+#include "QmvError.h"
 
 #include <QByteArray>
 #include <QString>
@@ -56,6 +57,10 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
                   qint64 blockSize = 4 << 20);
 bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelTable &table, LoadTarget &target,
                   const LoadOptions &options);
+
+// What an open reports for a recording whose header names no waveform (no
+// "波形名:" line): there is no channel to select.
+QmvError EmptyChannelListError();
 
 // The same on bytes already read.
 bool LoadWaveformBytes(const QString &path, QByteArray bytes, GridStore &grid, TChannelTable &table,

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kPrepareFrom = 100000;
+
 // Points made ready at a time: small enough for the event loop to turn often.
 constexpr int kPiece = 1 << 21;
 
@@ -56,6 +58,11 @@ std::vector<bool> XRises(const std::vector<Tgw_XYLine *> &lines)
 }
 
 } // namespace
+
+bool WorthPreparing(const Tgw_XYLine &line)
+{
+    return line.Active() && line.Count() >= kPrepareFrom;
+}
 
 void PrepareCurves(const std::vector<Tgw_XYLine *> &lines, const std::function<void()> &between,
                    const std::function<void()> &alsoOnHelper)

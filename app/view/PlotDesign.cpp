@@ -1,4 +1,4 @@
-#include "Form1Design.h"
+#include "PlotDesign.h"
 
 #include "TCanvas.h"
 #include "TColor.h"

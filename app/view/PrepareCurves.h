@@ -5,6 +5,9 @@
 
 class Tgw_XYLine;
 
+// A shown curve of at least 100,000 points: one worth making ready ahead.
+bool WorthPreparing(const Tgw_XYLine &line);
+
 // Makes long curves ready to be drawn before the paint that would otherwise
 // do it: two curves at a time, one on a helper thread, a piece of each at a
 // time. `between` runs on this thread after each pair of pieces; nothing else
