@@ -1,5 +1,7 @@
 #include "TStringGrid.h"
 
+#include "GridCell.h"
+
 #include <QAbstractItemModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -194,19 +196,10 @@ void TStringGrid::MakeVisible(int col, int row)
 
 QString TStringGrid::Text(int col, int row) const
 {
-    if (!model_ || (col == 0 && row == 0))
+    if (!model_)
         return {};
-    const auto shown = [](const QVariant &cut, const auto &whole) {
-        return cut.isValid() ? cut.toString() : whole().toString();
-    };
-    if (row == 0)
-        return shown(model_->headerData(col - 1, Qt::Horizontal, ShownTextRole),
-                     [&] { return model_->headerData(col - 1, Qt::Horizontal); });
-    if (col == 0)
-        return shown(model_->headerData(row - 1, Qt::Vertical, ShownTextRole),
-                     [&] { return model_->headerData(row - 1, Qt::Vertical); });
-    const QModelIndex index = model_->index(row - 1, col - 1);
-    return shown(model_->data(index, ShownTextRole), [&] { return model_->data(index); });
+    const QVariant cut = GridCellData(*model_, col, row, ShownTextRole);
+    return cut.isValid() ? cut.toString() : GridCellData(*model_, col, row, Qt::DisplayRole).toString();
 }
 
 void TStringGrid::paintEvent(QPaintEvent *)
