@@ -1,8 +1,13 @@
 #include "TStringGrid.h"
 
+#include "Dialogs.h"
 #include "GridCell.h"
+#include "GridCopy.h"
+#include "Guarded.h"
 
 #include <QAbstractItemModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -180,6 +185,16 @@ void TStringGrid::SetCurrent(int col, int row, bool extend)
     viewport()->update();
 }
 
+void TStringGrid::CopySelection()
+{
+    if (!model_)
+        return;
+    const QRect cells = Selection();
+    if (gridcopy::NeedsQuestion(cells) && !dialogs::Ask(gridcopy::Question(gridcopy::CellCount(cells)), this))
+        return;
+    QGuiApplication::clipboard()->setText(gridcopy::Text(*model_, cells));
+}
+
 void TStringGrid::MakeVisible(int col, int row)
 {
     const int vr = std::max(VisibleRowCount(), 1);
@@ -305,6 +320,10 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent *)
 
 void TStringGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Copy)) {
+        Guarded([this] { CopySelection(); }); // a whole recording may not fit in memory
+        return;
+    }
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int page = std::max(VisibleRowCount(), 1);

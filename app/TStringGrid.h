@@ -53,6 +53,10 @@ public:
     QPoint Current() const { return current_; }
     void SetCurrent(int col, int row, bool extend = false);
 
+    // Puts the selected cells on the clipboard as tab-separated text, each cell
+    // whole as the model gives it; asks first when there are very many.
+    void CopySelection();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
