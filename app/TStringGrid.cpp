@@ -1,6 +1,7 @@
 #include "TStringGrid.h"
 
 #include "Dialogs.h"
+#include "GridAccessible.h"
 #include "GridCell.h"
 #include "GridCopy.h"
 #include "Guarded.h"
@@ -23,6 +24,7 @@ TStringGrid::TStringGrid(QWidget *parent)
     horizontalScrollBar()->setTracking(true);
     viewport()->setBackgroundRole(QPalette::Base);
     UpdateScrollBars();
+    GridAccessible::Install();
 }
 
 void TStringGrid::setModel(QAbstractItemModel *model)
@@ -131,6 +133,7 @@ void TStringGrid::ModelReset()
     current_ = clampCell(current_);
     UpdateScrollBars();
     viewport()->update();
+    GridAccessible::ModelReset(*this);
 }
 
 QRect TStringGrid::CellRect(int col, int row) const
@@ -183,6 +186,7 @@ void TStringGrid::SetCurrent(int col, int row, bool extend)
         anchor_ = p;
     MakeVisible(p.x(), p.y());
     viewport()->update();
+    GridAccessible::CurrentMoved(*this);
 }
 
 void TStringGrid::CopySelection()
