@@ -52,17 +52,15 @@ int Clamped(qint64 n)
 } // namespace
 
 GridAccessible::GridAccessible(TStringGrid *grid)
-    : QAccessibleWidget(grid, QAccessible::Table)
+    : QAccessibleWidget(grid, QAccessible::Table), grid_(grid)
 {
     grid->accessible_ = this;
 }
 
 GridAccessible::~GridAccessible()
 {
-    // The cells go with cells_; the grid may be half destroyed by now, so it is
-    // only told when it is still whole.
-    if (TStringGrid *grid = Grid())
-        grid->accessible_ = nullptr;
+    if (grid_)
+        grid_->accessible_ = nullptr;
 }
 
 void GridAccessible::Install()
@@ -93,6 +91,15 @@ void GridAccessible::CurrentMoved(TStringGrid &grid)
     }
 }
 
+void GridAccessible::GridDestroyed(TStringGrid &grid)
+{
+    if (GridAccessible *iface = grid.accessible_) {
+        iface->cells_.Clear();
+        iface->grid_ = nullptr;
+        grid.accessible_ = nullptr;
+    }
+}
+
 void GridAccessible::ModelReset(TStringGrid &grid)
 {
     // Cells of the old model may lie outside the new one; without a listener
@@ -103,11 +110,6 @@ void GridAccessible::ModelReset(TStringGrid &grid)
         return;
     QAccessibleTableModelChangeEvent event(&grid, QAccessibleTableModelChangeEvent::ModelReset);
     Send(event);
-}
-
-TStringGrid *GridAccessible::Grid() const
-{
-    return static_cast<TStringGrid *>(object());
 }
 
 QAccessibleInterface *GridAccessible::Cell(int col, int row) const

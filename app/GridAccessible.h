@@ -26,6 +26,9 @@ public:
     // somebody listens, so that without a screen reader nothing is made.
     static void CurrentMoved(TStringGrid &grid);
     static void ModelReset(TStringGrid &grid);
+    // From the grid's destructor: Qt deletes the interface only later, while
+    // the QWidget part is being destroyed, when the grid is no longer one.
+    static void GridDestroyed(TStringGrid &grid);
     // The grids' events go to QAccessible while a screen reader is on. A hook
     // takes them instead, and then always: Qt turns accessibility on only for
     // a platform's bridge, which tests and benchmarks do not have. nullptr
@@ -39,7 +42,7 @@ public:
     static constexpr int kListed = 1000;
 
     // Null once the grid is being destroyed.
-    TStringGrid *Grid() const;
+    TStringGrid *Grid() const { return grid_; }
     // The interface of grid cell (col, row), fixed cells included; nullptr outside the grid.
     QAccessibleInterface *Cell(int col, int row) const;
 
@@ -83,5 +86,6 @@ private:
     bool FullRows() const;
     bool FullColumns() const;
 
+    TStringGrid *grid_;
     mutable AccessibleCellCache cells_{kKeptCells};
 };

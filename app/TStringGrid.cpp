@@ -27,6 +27,11 @@ TStringGrid::TStringGrid(QWidget *parent)
     GridAccessible::Install();
 }
 
+TStringGrid::~TStringGrid()
+{
+    GridAccessible::GridDestroyed(*this);
+}
+
 void TStringGrid::setModel(QAbstractItemModel *model)
 {
     if (model_)

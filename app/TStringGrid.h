@@ -27,6 +27,7 @@ public:
     static constexpr int ShownTextRole = Qt::UserRole + 1;
 
     explicit TStringGrid(QWidget *parent = nullptr);
+    ~TStringGrid() override;
 
     void setModel(QAbstractItemModel *model);
     QAbstractItemModel *model() const { return model_; }
@@ -88,5 +89,5 @@ private:
     QPoint current_{1, 1}; // the selection's other corner, the focused cell
     bool dragging_ = false;
     friend class GridAccessible;
-    GridAccessible *accessible_ = nullptr; // while screen readers have the grid's interface
+    GridAccessible *accessible_ = nullptr; // while the grid's accessible interface lives
 };
