@@ -14,6 +14,11 @@ MessageHook &TheMessageHook()
     static MessageHook hook;
     return hook;
 }
+QuestionHook &TheQuestionHook()
+{
+    static QuestionHook hook;
+    return hook;
+}
 FileDialogHook &TheFileDialogHook()
 {
     static FileDialogHook hook;
@@ -55,6 +60,7 @@ void SetFilter(QFileDialog &dialog, const QString &filter)
 }
 
 void SetMessageHook(MessageHook hook) { TheMessageHook() = std::move(hook); }
+void SetQuestionHook(QuestionHook hook) { TheQuestionHook() = std::move(hook); }
 void SetFileDialogHook(FileDialogHook hook) { TheFileDialogHook() = std::move(hook); }
 void SetColorDialogHook(ColorDialogHook hook) { TheColorDialogHook() = std::move(hook); }
 
@@ -88,6 +94,16 @@ void ShowErrorBox(const QString &caption, const QString &text, QWidget *parent)
     }
     QMessageBox box(QMessageBox::Critical, caption, LinesOf(text), QMessageBox::Ok, Parent(parent));
     box.exec();
+}
+
+bool Ask(const QString &text, QWidget *parent)
+{
+    if (TheQuestionHook())
+        return TheQuestionHook()(text);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Qm Vozo"), text, QMessageBox::Yes | QMessageBox::No,
+                    Parent(parent));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> RunFileDialog(QFileDialog &dialog)

@@ -29,6 +29,12 @@ void ShowError(const QString &text, QWidget *parent = nullptr);
 // return in the text breaks the line, as on the system the texts were written for.
 void ShowErrorBox(const QString &caption, const QString &text, QWidget *parent);
 
+// A question with Yes and No buttons, No the default; true for Yes. A hook
+// answers instead of the user; nullptr restores the real box.
+using QuestionHook = std::function<bool(const QString &)>;
+void SetQuestionHook(QuestionHook hook);
+bool Ask(const QString &text, QWidget *parent = nullptr);
+
 // Sets a dialog's filter from "caption|pattern|caption|pattern..." (patterns
 // separated by ';'). The captions show as written; "*.*" matches every file,
 // also names without a dot. The first filter is selected.

@@ -1,6 +1,14 @@
 #include "TStringGrid.h"
 
+#include "Dialogs.h"
+#include "GridAccessible.h"
+#include "GridCell.h"
+#include "GridCopy.h"
+#include "Guarded.h"
+
 #include <QAbstractItemModel>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +24,12 @@ TStringGrid::TStringGrid(QWidget *parent)
     horizontalScrollBar()->setTracking(true);
     viewport()->setBackgroundRole(QPalette::Base);
     UpdateScrollBars();
+    GridAccessible::Install();
+}
+
+TStringGrid::~TStringGrid()
+{
+    GridAccessible::GridDestroyed(*this);
 }
 
 void TStringGrid::setModel(QAbstractItemModel *model)
@@ -124,6 +138,7 @@ void TStringGrid::ModelReset()
     current_ = clampCell(current_);
     UpdateScrollBars();
     viewport()->update();
+    GridAccessible::ModelReset(*this);
 }
 
 QRect TStringGrid::CellRect(int col, int row) const
@@ -176,6 +191,17 @@ void TStringGrid::SetCurrent(int col, int row, bool extend)
         anchor_ = p;
     MakeVisible(p.x(), p.y());
     viewport()->update();
+    GridAccessible::CurrentMoved(*this);
+}
+
+void TStringGrid::CopySelection()
+{
+    if (!model_)
+        return;
+    const QRect cells = Selection();
+    if (gridcopy::NeedsQuestion(cells) && !dialogs::Ask(gridcopy::Question(gridcopy::CellCount(cells)), this))
+        return;
+    QGuiApplication::clipboard()->setText(gridcopy::Text(*model_, cells));
 }
 
 void TStringGrid::MakeVisible(int col, int row)
@@ -194,19 +220,10 @@ void TStringGrid::MakeVisible(int col, int row)
 
 QString TStringGrid::Text(int col, int row) const
 {
-    if (!model_ || (col == 0 && row == 0))
+    if (!model_)
         return {};
-    const auto shown = [](const QVariant &cut, const auto &whole) {
-        return cut.isValid() ? cut.toString() : whole().toString();
-    };
-    if (row == 0)
-        return shown(model_->headerData(col - 1, Qt::Horizontal, ShownTextRole),
-                     [&] { return model_->headerData(col - 1, Qt::Horizontal); });
-    if (col == 0)
-        return shown(model_->headerData(row - 1, Qt::Vertical, ShownTextRole),
-                     [&] { return model_->headerData(row - 1, Qt::Vertical); });
-    const QModelIndex index = model_->index(row - 1, col - 1);
-    return shown(model_->data(index, ShownTextRole), [&] { return model_->data(index); });
+    const QVariant cut = GridCellData(*model_, col, row, ShownTextRole);
+    return cut.isValid() ? cut.toString() : GridCellData(*model_, col, row, Qt::DisplayRole).toString();
 }
 
 void TStringGrid::paintEvent(QPaintEvent *)
@@ -312,6 +329,10 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent *)
 
 void TStringGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Copy)) {
+        Guarded([this] { CopySelection(); }); // a whole recording may not fit in memory
+        return;
+    }
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const int page = std::max(VisibleRowCount(), 1);

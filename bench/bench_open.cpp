@@ -2,7 +2,9 @@
 // curves, first paint of a 1000 x 600 plot), beside a bare single-threaded
 // std::from_chars pass over the same file, at 100,000, 1,000,000 and
 // 10,000,000 samples; the longest wait between two turns of the event loop
-// during the open; then repaints of all curves and a scroll through the grid.
+// during the open; then repaints of all curves and a scroll through the grid,
+// by its thumb and by keys, with and without a screen reader listening, and
+// what a screen reader's question about one cell of the grid costs.
 //
 //   bench_open                       the benchmarks
 //   bench_open --open-once [ROWS]    one open in a fresh process, for /usr/bin/time -v
@@ -13,6 +15,7 @@
 
 #include "BenchMain.h"
 #include "BigRecording.h"
+#include "GridAccessible.h"
 #include "MemoryCgroup.h"
 #include "ProcStatus.h"
 #include "QmvError.h"
@@ -20,7 +23,10 @@
 #include "TForm1.h"
 #include "Tgw_XYPlot.h"
 
+#include <QAccessible>
+#include <QAccessibleEvent>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -33,6 +39,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -177,14 +184,67 @@ void BM_RepaintZoomedAndPanned(benchmark::State &state)
     }
 }
 
-// The data page: from the first row to the last and back, each painted.
-void BM_ScrollGridEndToEnd(benchmark::State &state)
+// The window with a recording of `rows` samples open, its data page showing
+// and the grid holding the keyboard focus.
+std::unique_ptr<TForm1> FormOnDataPage(int rows)
 {
-    const int rows = int(state.range(0));
     auto form = MakeForm();
     Open(*form, bigrecording::Ensure(rows));
     form->PageControl1->setCurrentWidget(form->TabSheet1);
+    form->activateWindow();
+    while (!form->isActiveWindow())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    form->StringGrid1->setFocus();
     QCoreApplication::processEvents();
+    return form;
+}
+
+// A screen reader's part while it lives: each event of the grid is looked at
+// as a bridge does, the interface it names read for its name and state.
+// Qt turns accessibility on only from a platform's bridge, which the offscreen
+// platform has none of, so the grid's event hook stands in for it.
+class ScreenReader {
+public:
+    explicit ScreenReader(TStringGrid *grid)
+    {
+        QAccessible::queryAccessibleInterface(grid);
+        GridAccessible::SetEventHook([this](QAccessibleEvent &e) {
+            if (QAccessibleInterface *iface = e.accessibleInterface()) {
+                heard_ += iface->text(QAccessible::Name).size() + int(iface->state().focused);
+                ++events_;
+            }
+        });
+    }
+    ~ScreenReader()
+    {
+        GridAccessible::SetEventHook(nullptr);
+        benchmark::DoNotOptimize(heard_);
+    }
+    ScreenReader(const ScreenReader &) = delete;
+    ScreenReader &operator=(const ScreenReader &) = delete;
+
+    qint64 Events() const { return events_; }
+
+private:
+    qint64 events_ = 0;
+    qint64 heard_ = 0;
+};
+
+void PressKey(QWidget *target, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QCoreApplication::sendEvent(target, &press);
+}
+
+// The data page: from the first row to the last and back by the thumb, each
+// painted; the second argument 1 with a screen reader listening.
+void BM_ScrollGridEndToEnd(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    auto form = FormOnDataPage(rows);
+    std::unique_ptr<ScreenReader> reader;
+    if (state.range(1))
+        reader = std::make_unique<ScreenReader>(form->StringGrid1);
     QScrollBar *bar = form->StringGrid1->verticalScrollBar();
     if (bar->maximum() < rows - 100)
         state.SkipWithError("the grid does not reach the last row");
@@ -194,6 +254,51 @@ void BM_ScrollGridEndToEnd(benchmark::State &state)
         bar->setValue(0);
         form->StringGrid1->viewport()->repaint();
     }
+    state.counters["rows"] = rows;
+    state.counters["a11y_events"] = reader ? double(reader->Events()) / double(state.iterations()) : 0;
+}
+
+// The same by Ctrl+End and Ctrl+Home: the current cell goes along, so a
+// listening screen reader is told of each move.
+void BM_KeysGridEndToEnd(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    auto form = FormOnDataPage(rows);
+    TStringGrid *grid = form->StringGrid1;
+    std::unique_ptr<ScreenReader> reader;
+    if (state.range(1))
+        reader = std::make_unique<ScreenReader>(grid);
+    if (!grid->hasFocus())
+        state.SkipWithError("the grid has no focus");
+    for (auto _ : state) {
+        PressKey(grid, Qt::Key_End, Qt::ControlModifier);
+        grid->viewport()->repaint();
+        PressKey(grid, Qt::Key_Home, Qt::ControlModifier);
+        grid->viewport()->repaint();
+    }
+    if (grid->Current().y() != 1)
+        state.SkipWithError("the keys did not move the current cell");
+    state.counters["rows"] = rows;
+    state.counters["a11y_events"] = reader ? double(reader->Events()) / double(state.iterations()) : 0;
+}
+
+// A screen reader's question about one cell anywhere in the grid: its
+// interface, name and state, as a bridge asks when the user reads a cell.
+void BM_GridCellQuery(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    auto form = FormOnDataPage(rows);
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(form->StringGrid1)->tableInterface();
+    if (table->rowCount() != rows)
+        state.SkipWithError("the table does not have the recording's rows");
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> row(0, table->rowCount() - 1), col(0, table->columnCount() - 1);
+    qint64 chars = 0;
+    for (auto _ : state) {
+        QAccessibleInterface *cell = table->cellAt(row(random), col(random));
+        chars += cell->text(QAccessible::Name).size() + int(cell->state().selected);
+    }
+    benchmark::DoNotOptimize(chars);
     state.counters["rows"] = rows;
 }
 
@@ -273,11 +378,21 @@ BENCHMARK(BM_OpenInMemoryCgroup)
     ->UseRealTime()
     ->Iterations(1);
 BENCHMARK(BM_ScrollGridEndToEnd)
-    ->Arg(10000000)
+    ->ArgsProduct({{10000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeysGridEndToEnd)
+    ->ArgsProduct({{10000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GridCellQuery)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 bool AllDigits(const char *s)
 {

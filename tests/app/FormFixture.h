@@ -45,6 +45,7 @@ inline void CatchMessages(QStringList &messages, QStringList &errors)
 inline void ClearDialogHooks()
 {
     dialogs::SetMessageHook(nullptr);
+    dialogs::SetQuestionHook(nullptr);
     dialogs::SetFileDialogHook(nullptr);
     dialogs::SetColorDialogHook(nullptr);
 }
