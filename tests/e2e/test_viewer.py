@@ -42,7 +42,7 @@ class ViewerCase(unittest.TestCase):
     # ---- finding things
 
     def menu_item(self, menu, item):
-        bar = h.find(self.window, "menu bar", skip=())
+        bar = next(c for c in h.children(self.window) if h.role(c) == "menu bar")
         top = next(c for c in h.children(bar) if h.name(c) == menu)
         h.click_node(top)
         popup = h.wait_until(f"the menu {menu} open", lambda: next(
@@ -127,14 +127,18 @@ class OpenAndRead(ViewerCase):
         self.assertTrue(all(h.checked(c) for c in h.children(channels)), "every channel ticked")
 
         self.page("データ")
-        grid = h.wait_until("the data grid as a table", lambda: h.find(self.window, "table", skip=("list",)))
+        grid = h.wait_until("the data grid as a table", lambda: h.find(self.window, "table"))
+        # The names row and the time column are the headers; the values are the cells.
         self.assertEqual((h.Atspi.Table.get_n_rows(grid), h.Atspi.Table.get_n_columns(grid)),
-                         (rec.rows, rec.waves + 1), "rows and columns of the data")
-        for col in range(rec.waves + 1):
+                         (rec.rows, rec.waves), "rows and columns of the data")
+        for col in range(rec.waves):
             head = h.Atspi.Table.get_column_header(grid, col)
-            self.assertEqual(h.name(head), rec.cell(0, col), f"column header {col}")
-        for row, col in [(1, 0), (1, 1), (2, 3), (rec.rows, 2), (rec.rows, 0), (137, 2)]:
-            cell = h.Atspi.Table.get_accessible_at(grid, row - 1, col)
+            self.assertEqual(h.name(head), rec.cell(0, col + 1), f"column header {col}")
+        for row in (1, 2, 137, rec.rows):
+            head = h.Atspi.Table.get_row_header(grid, row - 1)
+            self.assertEqual(h.name(head), rec.cell(row, 0), f"row header {row}")
+        for row, col in [(1, 1), (2, 3), (rec.rows, 2), (137, 2), (rec.rows, rec.waves)]:
+            cell = h.Atspi.Table.get_accessible_at(grid, row - 1, col - 1)
             self.assertEqual(h.name(cell), rec.cell(row, col), f"cell ({col}, {row})")
 
 
@@ -371,15 +375,42 @@ class BigRecording(ViewerCase):
     def progress_bar(self):
         return h.find(self.window, "progress bar")
 
+    def slow_copy(self, path, name):
+        """A named pipe that hands out the recording at `path` a little at a time,
+        as a slow disk or share would, so that the open lasts as long as the test
+        needs: a local open of a million rows is over before the bar is due."""
+        fifo = self.home.file(name)
+        os.mkfifo(fifo)
+        stop = threading.Event()
+
+        def feed():
+            try:
+                with open(fifo, "wb") as out, open(path, "rb") as src:
+                    while not stop.is_set():
+                        chunk = src.read(2 << 20)
+                        if not chunk:
+                            break
+                        out.write(chunk)
+                        time.sleep(0.02)
+            except OSError:
+                pass  # the viewer stopped reading
+        writer = threading.Thread(target=feed, daemon=True)
+        writer.start()
+        self.addCleanup(lambda: (stop.set(), writer.join(10)))
+        return fifo
+
     def test_progress_answering_window_and_cancel(self):
         path = write_big(self.home.file("big.PRN"), self.ROWS)
         # Found before the open: during it, each question waits for a turn of the event loop.
         bar = self.progress_bar()
-        self.open_through_dialog(path)
-        # The window answers the accessibility bus through its own event loop:
-        # every question during the load is answered, and promptly.
+        _, channels = self.lists()
+        first = self.slow_copy(path, "first.PRN")
+        self.open_through_dialog(first)
+
+        # The window answers the accessibility bus from its own event loop: every
+        # question during the open is answered, and promptly.
         slowest, saw_bar = 0.0, False
-        deadline = time.monotonic() + h.DEFAULT_TIMEOUT
+        deadline = time.monotonic() + h.DEFAULT_TIMEOUT * 3
         while True:
             t = time.monotonic()
             shown = h.showing(bar)
@@ -390,38 +421,24 @@ class BigRecording(ViewerCase):
                 break
             time.sleep(0.02)
         self.assertTrue(saw_bar, "progress shown during the open")
-        self.assertLess(slowest, 1.0, "the window answered within a second during the load")
+        self.assertLess(slowest, 0.5, "the window answered within half a second during the open")
         self.viewer.no_other_window()
-        _, channels = self.lists()
+        self.assertEqual(h.name(self.window), "Qm Vozo - " + first)
         self.assertEqual(len(h.children(channels)), 16)
+        self.page("データ")
+        grid = h.find(self.window, "table")
+        self.assertEqual(h.Atspi.Table.get_n_rows(grid), self.ROWS, "every row of the recording")
 
-        # A second open, of the same recording arriving slowly, cancelled with Esc.
-        fifo = self.home.file("slow.PRN")
-        os.mkfifo(fifo)
-        stop = threading.Event()
-
-        def feed():
-            try:
-                with open(fifo, "wb") as out, open(path, "rb") as src:
-                    while not stop.is_set():
-                        chunk = src.read(1 << 20)
-                        if not chunk:
-                            break
-                        out.write(chunk)
-                        time.sleep(0.05)
-            except (BrokenPipeError, OSError):
-                pass
-        writer = threading.Thread(target=feed, daemon=True)
-        writer.start()
-        self.open_through_dialog(fifo)
+        # A second open, cancelled with Esc while it runs.
+        second = self.slow_copy(path, "second.PRN")
+        self.open_through_dialog(second)
         h.wait_until("progress of the second open", lambda: h.showing(bar))
         h.keys("Escape")
         h.wait_until("the second open cancelled", lambda: self.status_panel(0),
                      accept=lambda t: t == "読み込みを中止しました。")
         h.wait_until("the bar gone", lambda: not h.showing(bar))
-        stop.set()
-        writer.join(10)
-        self.assertEqual(h.name(self.window), "Qm Vozo - " + fifo)
+        self.assertEqual(h.name(self.window), "Qm Vozo - " + second)
+        self.assertLess(h.Atspi.Table.get_n_rows(grid), self.ROWS, "the cancelled open stopped early")
 
 
 class InstalledPackage(unittest.TestCase):
