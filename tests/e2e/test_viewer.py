@@ -2,6 +2,7 @@
 read back through the accessibility tree."""
 
 import os
+import subprocess
 import sys
 import threading
 import time
@@ -470,6 +471,17 @@ class InstalledPackage(unittest.TestCase):
         self.assertTrue(any("ファイル名" in t for t in labels), f"a Japanese file name label; saw {labels}")
         h.keys("Escape")
         self.viewer.no_other_window()
+
+    def test_render_command(self):
+        demo = os.path.join(self.root, "usr/share/qmvozo/demo.prn")
+        out = self.home.file("demo.png")
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
+        run = subprocess.run([os.path.join(self.root, "usr/bin/qmvozo-render"), demo, "-o", out, "--dump"],
+                             env=env, capture_output=True, text=True, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("rows: 5001", run.stdout.splitlines())
+        with open(out, "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
 
 
 if __name__ == "__main__":
