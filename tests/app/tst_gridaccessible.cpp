@@ -2,9 +2,9 @@
 // cell interfaces are made when asked for and do not pile up.
 
 #include "GridAccessible.h"
+#include "PlaceTable.h"
 #include "TStringGrid.h"
 
-#include <QAbstractTableModel>
 #include <QAccessible>
 #include <QtTest>
 
@@ -14,39 +14,6 @@ namespace {
 
 constexpr int kRows = 10000000;
 constexpr int kCols = 16;
-
-// Cell texts made up from their place; model cell (1, 1) holds a long text
-// the grid shows only the start of.
-class Table : public QAbstractTableModel {
-public:
-    Table(int rows, int cols) : rows_(rows), cols_(cols) {}
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : rows_; }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : cols_; }
-    QVariant data(const QModelIndex &i, int role) const override
-    {
-        const bool isLong = i.row() == 1 && i.column() == 1;
-        if (role == TStringGrid::ShownTextRole)
-            return isLong ? QVariant(QStringLiteral("01234567…")) : QVariant();
-        if (role != Qt::DisplayRole)
-            return {};
-        return isLong ? QStringLiteral("0123456789").repeated(10000) : QStringLiteral("%1:%2").arg(i.row()).arg(i.column());
-    }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        return o == Qt::Horizontal ? QStringLiteral("c%1").arg(s) : QStringLiteral("r%1").arg(s);
-    }
-    void Resize(int rows)
-    {
-        beginResetModel();
-        rows_ = rows;
-        endResetModel();
-    }
-
-private:
-    int rows_, cols_;
-};
 
 // What a screen reader would have been told.
 struct Seen {
@@ -79,7 +46,7 @@ private slots:
     void cellInterfacesDoNotPileUp();
 
 private:
-    Table model_{kRows, kCols};
+    PlaceTable model_{kRows, kCols, true};
     std::unique_ptr<TStringGrid> grid_;
     std::vector<Seen> seen_;
 };

@@ -4,53 +4,25 @@
 #include "Dialogs.h"
 #include "FailureLog.h"
 #include "GridCopy.h"
+#include "PlaceTable.h"
 #include "QmvError.h"
 #include "TStringGrid.h"
 
-#include <QAbstractTableModel>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QtTest>
 
 namespace {
 
-// Cell texts made up from their place. Cell (1, 1) holds a long text the grid
-// shows only the start of, as the window's model does for long fields.
-class Table : public QAbstractTableModel {
-public:
-    Table(int rows, int cols) : rows_(rows), cols_(cols) {}
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : rows_; }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : cols_; }
-    QVariant data(const QModelIndex &i, int role) const override
-    {
-        const bool isLong = i.row() == 1 && i.column() == 1;
-        if (role == TStringGrid::ShownTextRole)
-            return isLong ? QVariant(LongText().left(8) + QStringLiteral("…")) : QVariant();
-        if (role != Qt::DisplayRole)
-            return {};
-        return isLong ? LongText() : QStringLiteral("%1:%2").arg(i.row()).arg(i.column());
-    }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        return o == Qt::Horizontal ? QStringLiteral("c%1").arg(s) : QStringLiteral("r%1").arg(s);
-    }
-    static QString LongText() { return QStringLiteral("0123456789").repeated(50000); }
-
-private:
-    int rows_, cols_;
-};
-
 // A model whose texts cannot be read.
-class Broken : public Table {
+class Broken : public PlaceTable {
 public:
-    using Table::Table;
+    Broken(int rows, int cols) : PlaceTable(rows, cols, true) {}
     QVariant data(const QModelIndex &i, int role) const override
     {
         if (role == Qt::DisplayRole)
             throw QmvError(QStringLiteral("読めません"));
-        return Table::data(i, role);
+        return PlaceTable::data(i, role);
     }
 };
 
@@ -94,7 +66,7 @@ void TestGridCopy::text()
 {
     QFETCH(QRect, cells);
     QFETCH(QString, expected);
-    Table t(5, 3);
+    PlaceTable t(5, 3, true);
     QCOMPARE(gridcopy::Text(t, cells), expected);
 }
 
@@ -121,7 +93,7 @@ void TestGridCopy::questionAboveAMillionCells()
 
 void TestGridCopy::ctrlCCopiesTheSelection()
 {
-    Table t(20, 4);
+    PlaceTable t(20, 4, true);
     TStringGrid g;
     g.setModel(&t);
     g.resize(300, 200);
@@ -134,7 +106,7 @@ void TestGridCopy::ctrlCCopiesTheSelection()
     QTest::keyClick(&g, Qt::Key_C, Qt::ControlModifier);
     QVERIFY(!asked);
     // The long cell goes whole, not as the grid shows it.
-    QCOMPARE(QGuiApplication::clipboard()->text(), "1:0\t" + Table::LongText() + "\n2:0\t2:1");
+    QCOMPARE(QGuiApplication::clipboard()->text(), "1:0\t" + PlaceTable::LongText() + "\n2:0\t2:1");
 }
 
 void TestGridCopy::bigCopyAsksFirst_data()
@@ -147,7 +119,7 @@ void TestGridCopy::bigCopyAsksFirst_data()
 void TestGridCopy::bigCopyAsksFirst()
 {
     QFETCH(bool, yes);
-    Table t(2000000, 2);
+    PlaceTable t(2000000, 2, true);
     TStringGrid g;
     g.setModel(&t);
     g.resize(300, 200);

@@ -1,40 +1,11 @@
+#include "PlaceTable.h"
 #include "TStringGrid.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QScrollBar>
 #include <QtTest>
 
 namespace {
-
-// Cell texts made up from their place; any number of rows.
-class Table : public QAbstractTableModel {
-public:
-    Table(int rows, int cols) : rows_(rows), cols_(cols) {}
-    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : rows_; }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : cols_; }
-    QVariant data(const QModelIndex &i, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        return QStringLiteral("%1:%2").arg(i.row()).arg(i.column());
-    }
-    QVariant headerData(int s, Qt::Orientation o, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        return o == Qt::Horizontal ? QStringLiteral("c%1").arg(s) : QStringLiteral("r%1").arg(s);
-    }
-    void Resize(int rows)
-    {
-        beginResetModel();
-        rows_ = rows;
-        endResetModel();
-    }
-
-private:
-    int rows_, cols_;
-};
 
 // The grid over `model`, shown at `size`; whether it came up on screen.
 bool ShowGrid(TStringGrid &g, QAbstractItemModel &model, QSize size)
@@ -60,7 +31,7 @@ private slots:
 
 void TestStringGrid::cellsAndHeadersInPlace()
 {
-    Table t(50, 5);
+    PlaceTable t(50, 5);
     TStringGrid g;
     QVERIFY(ShowGrid(g, t, QSize(300, 200)));
     QCOMPARE(g.RowCount(), 51);
@@ -83,7 +54,7 @@ void TestStringGrid::cellsAndHeadersInPlace()
 
 void TestStringGrid::scrollsToTheLastOfTenMillionRows()
 {
-    Table t(10000000, 16);
+    PlaceTable t(10000000, 16);
     TStringGrid g;
     g.resize(400, 300);
     g.show();
@@ -101,7 +72,7 @@ void TestStringGrid::scrollsToTheLastOfTenMillionRows()
 
 void TestStringGrid::rangeSelection()
 {
-    Table t(100, 8);
+    PlaceTable t(100, 8);
     TStringGrid g;
     QVERIFY(ShowGrid(g, t, QSize(400, 300)));
     QWidget *vp = g.viewport();
@@ -130,7 +101,7 @@ void TestStringGrid::rangeSelection()
 
 void TestStringGrid::keysMoveAndExtend()
 {
-    Table t(1000, 8);
+    PlaceTable t(1000, 8);
     TStringGrid g;
     QVERIFY(ShowGrid(g, t, QSize(400, 300)));
     g.SetCurrent(2, 2);
@@ -151,7 +122,7 @@ void TestStringGrid::keysMoveAndExtend()
 
 void TestStringGrid::resetKeepsSelectionInside()
 {
-    Table t(500, 4);
+    PlaceTable t(500, 4);
     TStringGrid g;
     QVERIFY(ShowGrid(g, t, QSize(300, 200)));
     g.SetCurrent(4, 400);
@@ -163,7 +134,7 @@ void TestStringGrid::resetKeepsSelectionInside()
 
 void TestStringGrid::selectedCellsAreHighlighted()
 {
-    Table t(20, 4);
+    PlaceTable t(20, 4);
     TStringGrid g;
     QVERIFY(ShowGrid(g, t, QSize(400, 300)));
     g.SetCurrent(1, 1);
