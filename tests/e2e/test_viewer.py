@@ -421,6 +421,7 @@ class BigRecording(ViewerCase):
             elif saw_bar or time.monotonic() > deadline:
                 break
             time.sleep(0.02)
+        print(f"(slowest answer during the open {slowest * 1000:.0f} ms) ", end="", file=sys.stderr)
         self.assertTrue(saw_bar, "progress shown during the open")
         self.assertLess(slowest, 0.5, "the window answered within half a second during the open")
         self.viewer.no_other_window()
