@@ -65,11 +65,7 @@ GridAccessible::~GridAccessible()
 
 void GridAccessible::Install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&MakeInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    QAccessible::installFactory(&MakeInterface); // Qt keeps one of each
 }
 
 void GridAccessible::SetEventHook(EventHook hook)

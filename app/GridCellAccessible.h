@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAccessibleInterface>
+#include "LeafAccessible.h"
 
 class GridAccessible;
 
@@ -9,7 +9,7 @@ class GridAccessible;
 // fixed row (ColumnHeader, the corner included) or of the fixed column
 // (RowHeader). It holds only its place and reads everything else from the grid
 // when asked. Made and deleted by its table's GridAccessible, which outlives it.
-class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class GridCellAccessible : public LeafAccessible, public QAccessibleTableCellInterface {
 public:
     GridCellAccessible(GridAccessible *table, int col, int row);
 
@@ -18,16 +18,10 @@ public:
 
     // QAccessibleInterface
     bool isValid() const override;
-    QObject *object() const override { return nullptr; }
     QWindow *window() const override;
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     // Name and Value: the text the cell shows.
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override {}
     // On the screen; empty while the cell is scrolled out of view.
     QRect rect() const override;
     QAccessible::Role role() const override;

@@ -109,9 +109,5 @@ QAccessibleInterface *StatusBarAccessible(const QString &className, QObject *obj
 
 void InstallStatusBarAccessible()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(StatusBarAccessible);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(StatusBarAccessible); // Qt keeps one of each
 }

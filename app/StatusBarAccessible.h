@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LeafAccessible.h"
+
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
@@ -28,25 +30,14 @@ private:
 };
 
 // One panel of a TStatusBar: static text, named by what the panel shows.
-class TStatusPanelAccessible : public QAccessibleInterface {
+class TStatusPanelAccessible : public LeafAccessible {
 public:
     TStatusPanelAccessible(TStatusBar *bar, int index);
 
     bool isValid() const override;
-    QObject *object() const override { return nullptr; }
     QWindow *window() const override;
-    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation) const override
-    {
-        return {};
-    }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override;
@@ -56,5 +47,5 @@ private:
     int m_index;
 };
 
-// Installs the interfaces above for every TStatusBar; once is enough.
+// Installs the interfaces above for every TStatusBar.
 void InstallStatusBarAccessible();

@@ -30,9 +30,5 @@ QAccessibleInterface *WidgetAccessible(const QString &className, QObject *object
 
 void InstallWidgetAccessibles()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(WidgetAccessible);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(WidgetAccessible); // Qt keeps one of each
 }
