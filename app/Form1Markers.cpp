@@ -169,14 +169,14 @@ void TForm1::ShowReadoutTexts(const readouts::MarkerTexts &t)
         label->setText(*text);
 }
 
-void TForm1::UpdateMarkerReadouts()
+void TForm1::RunReadoutStep(readouts::ReadoutStep step)
 {
     const int ch = SelectedIndex() + 1;
     const double power = ChannelTable[size_t(std::clamp(ch, 0, kChannelCount))].FPower;
     // The labels hold the readouts: what was worked out before a failure is shown too.
     readouts::MarkerTexts texts = ReadoutTexts();
     try {
-        readouts::UpdateMarkerReadouts(texts, grid_, timeLookup_, ch, power, Interval().Positions());
+        step(texts, grid_, timeLookup_, ch, power, Interval().Positions());
     } catch (...) {
         ShowReadoutTexts(texts);
         throw;
@@ -184,16 +184,12 @@ void TForm1::UpdateMarkerReadouts()
     ShowReadoutTexts(texts);
 }
 
+void TForm1::UpdateMarkerReadouts()
+{
+    RunReadoutStep(&readouts::UpdateMarkerReadouts);
+}
+
 void TForm1::UpdateIntervalData()
 {
-    const int ch = SelectedIndex() + 1;
-    const double power = ChannelTable[size_t(std::clamp(ch, 0, kChannelCount))].FPower;
-    readouts::MarkerTexts texts = ReadoutTexts();
-    try {
-        readouts::UpdateIntervalData(texts, grid_, timeLookup_, ch, power, Interval().Positions());
-    } catch (...) {
-        ShowReadoutTexts(texts);
-        throw;
-    }
-    ShowReadoutTexts(texts);
+    RunReadoutStep(&readouts::UpdateIntervalData);
 }

@@ -180,6 +180,9 @@ private:
     // The readout texts the interval page shows, and showing them.
     readouts::MarkerTexts ReadoutTexts() const;
     void ShowReadoutTexts(const readouts::MarkerTexts &texts);
+    // Runs `step` on the labels' texts for the active channel; the labels show
+    // what it worked out, also when it fails part-way.
+    void RunReadoutStep(readouts::ReadoutStep step);
     // The settings page, its dialogs and the ini component.
     void CreateSettingsPage();
 

@@ -38,4 +38,7 @@ void UpdateMarkerReadouts(MarkerTexts &texts, const GridStore &grid, const TimeL
 void UpdateIntervalData(MarkerTexts &texts, const GridStore &grid, const TimeLookup &lookup, int ch, double power,
                         const MarkerPositions &markers);
 
+// Either of the two above.
+using ReadoutStep = decltype(&UpdateMarkerReadouts);
+
 } // namespace readouts
