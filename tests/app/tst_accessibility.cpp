@@ -1,5 +1,6 @@
 // What assistive technology reads of the main window, through Qt's accessibility.
 
+#include "AccessibleName.h"
 #include "Dialogs.h"
 #include "FormFixture.h"
 #include "LoadProgress.h"
@@ -21,20 +22,6 @@
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-QAccessibleInterface *Accessible(QWidget *w)
-{
-    return QAccessible::queryAccessibleInterface(w);
-}
-
-QString Name(QWidget *w)
-{
-    return Accessible(w)->text(QAccessible::Name);
-}
-
-} // namespace
 
 class TestAccessibility : public QObject {
     Q_OBJECT

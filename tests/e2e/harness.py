@@ -84,11 +84,6 @@ def children(node):
     return [node.get_child_at_index(i) for i in range(node.get_child_count())]
 
 
-def states(node):
-    s = node.get_state_set()
-    return s
-
-
 def showing(node):
     return node.get_state_set().contains(Atspi.StateType.SHOWING)
 
@@ -136,14 +131,15 @@ def xdo(*args):
     subprocess.run(["xdotool", *map(str, args)], check=True)
 
 
+def xdo_holding(modifiers, *args):
+    """xdotool's `args` with the modifier keys held down around them."""
+    down = [a for m in modifiers for a in ("keydown", m)]
+    up = [a for m in reversed(modifiers) for a in ("keyup", m)]
+    xdo(*down, *args, *up)
+
+
 def click(x, y, button=1, modifiers=()):
-    mods = []
-    for m in modifiers:
-        mods += ["keydown", m]
-    up = []
-    for m in reversed(modifiers):
-        up += ["keyup", m]
-    xdo(*mods, "mousemove", x, y, "click", button, *up)
+    xdo_holding(modifiers, "mousemove", x, y, "click", button)
 
 
 def click_node(node, button=1):
@@ -152,16 +148,10 @@ def click_node(node, button=1):
 
 
 def drag(x1, y1, x2, y2, modifiers=(), steps=8):
-    args = []
-    for m in modifiers:
-        args += ["keydown", m]
-    args += ["mousemove", x1, y1, "mousedown", 1]
+    moves = []
     for i in range(1, steps + 1):
-        args += ["mousemove", x1 + (x2 - x1) * i // steps, y1 + (y2 - y1) * i // steps]
-    args += ["mouseup", 1]
-    for m in reversed(modifiers):
-        args += ["keyup", m]
-    xdo(*args)
+        moves += ["mousemove", x1 + (x2 - x1) * i // steps, y1 + (y2 - y1) * i // steps]
+    xdo_holding(modifiers, "mousemove", x1, y1, "mousedown", 1, *moves, "mouseup", 1)
 
 
 def keys(*combo):
@@ -174,13 +164,7 @@ def type_text(text):
 
 def wheel(x, y, notches, modifiers=()):
     button = 4 if notches > 0 else 5
-    mods = []
-    for m in modifiers:
-        mods += ["keydown", m]
-    up = []
-    for m in reversed(modifiers):
-        up += ["keyup", m]
-    xdo(*mods, "mousemove", x, y, "click", "--repeat", abs(notches), "--delay", 30, button, *up)
+    xdo_holding(modifiers, "mousemove", x, y, "click", "--repeat", abs(notches), "--delay", 30, button)
 
 
 # ---- the viewer

@@ -91,10 +91,6 @@ class ViewerCase(unittest.TestCase):
         dt, mx, mn, ave = values(" 区間データ ", (2, 5, 8, 11))
         return dict(TA=ta, VA=va, TB=tb, VB=vb, DT=dt, MAX=mx, MIN=mn, AVE=ave)
 
-    def wait_readouts(self, what, **expected):
-        return h.wait_until(f"{what}: {expected}", self.readouts,
-                            accept=lambda r: all(r[k] == v for k, v in expected.items()))
-
     def status_panel(self, index):
         bar = h.find(self.window, "status bar")
         self.assertIsNotNone(bar, "a status bar in the accessibility tree")

@@ -1,3 +1,4 @@
+#include "AccessibleName.h"
 #include "FailureLog.h"
 #include "TColorRefBtn.h"
 #include "TColorRefBtnAccessible.h"
@@ -12,20 +13,6 @@
 
 #include <memory>
 #include <stdexcept>
-
-namespace {
-
-QAccessibleInterface *Accessible(QWidget *w)
-{
-    return QAccessible::queryAccessibleInterface(w);
-}
-
-QString Name(QWidget *w)
-{
-    return Accessible(w)->text(QAccessible::Name);
-}
-
-} // namespace
 
 // How assistive technology reads the support widgets. The labels sit in a
 // titled group box, whose title Qt lends to a label that has nothing to read.
