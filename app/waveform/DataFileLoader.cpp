@@ -92,10 +92,15 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
                   const LoadOptions &options)
 {
     LineSource source(in, options.blockSize);
-    // However the load ends, line copies no row refers to are given back.
+    // However the load ends, line copies no row refers to are given back, and
+    // arrays made for data it did not reach.
     struct Release {
         GridStore &g;
-        ~Release() { g.ReleaseUnusedLines(); }
+        ~Release()
+        {
+            g.DropPreparedLoad();
+            g.ReleaseUnusedLines();
+        }
     } release{grid};
 
     fields::Line line{};
@@ -166,7 +171,8 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             const long long rows = std::min({*n, source.BytesLeft() + 1, (long long)(INT_MAX - 1)});
             // Every row takes its place in the column arrays when the data
             // starts, beside the earlier recording: refused here, the grid keeps that.
-            RequireMemory(quint64(rows + 1) * GridStore::BytesPerDataRow(), options.memoryFigures);
+            grid.PrepareLoad(int(rows) + 1, ChooseColumnSpace(GridStore::BlockBytes(size_t(rows) + 1), options.columns,
+                                                              options.memoryFigures));
             grid.SetRowCount(int(rows) + 1);
         } else if (Equals(key, keys.names)) {
             double unused;
@@ -186,6 +192,9 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
     table[0].FPower = *timeFactor;
 
     const int rows = grid.RowCount();
+    if (!grid.LoadPrepared(rows))
+        grid.PrepareLoad(rows,
+                         ChooseColumnSpace(GridStore::BlockBytes(size_t(rows)), options.columns, options.memoryFigures));
     grid.BeginData(rows, *timeFactor);
     // However the data lines end, rows the load did not reach keep what they held.
     struct EndData {

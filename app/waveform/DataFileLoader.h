@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChannelTable.h"
+#include "ColumnSpace.h"
 #include "MemoryBudget.h"
 #include "QmvError.h"
 
@@ -41,12 +42,14 @@ struct LoadOptions {
     qint64 minParallelBytes = 256 << 10; // smaller blocks are read on one
     // What the system can still give; the machine's own figures when empty.
     MemoryFiguresSource memoryFigures;
+    // Where the numbers go: in memory, or in a cache file when they are large.
+    ColumnSpaceOptions columns;
 };
 
 // Reads a data file into the grid and the target, in file order. Throws QmvError
 // where the load has to stop; whatever was filled before stays filled. Rows
-// that would not fit in the memory the system can give are refused before
-// any of them is stored ("メモリが足りません。"). A file
+// that fit neither in the memory the system can give nor in a cache file are
+// refused before any of them is stored ("メモリが足りません。…"). A file
 // whose first line is not the magic line ends the load silently: false.
 bool LoadWaveformFile(const QString &path, GridStore &grid, TChannelTable &table, LoadTarget &target,
                       const LoadOptions &options = {});

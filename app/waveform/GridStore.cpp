@@ -27,17 +27,16 @@ using rowparse::ParseFields;
 using rowparse::ParsePlainRow;
 static_assert(rowparse::kMaxFields == GridStore::kMaxCols);
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr qsizetype kLineBlock = 1 << 20;
+constexpr size_t kLineBlock = 1 << 20;
 // Rows between two looks at `stop` and `tick`.
 constexpr int kCheckEvery = 2048;
 
-template <class T>
-std::shared_ptr<T[]> NewArray(size_t n, const T *old, size_t keep)
+// Long arrays start on a page of their own, so that each can be made resident
+// alone; short ones on a cache line.
+size_t Aligned(size_t bytes)
 {
-    auto a = std::make_shared_for_overwrite<T[]>(std::max<size_t>(n, 1));
-    if (old && keep)
-        std::memcpy(a.get(), old, keep * sizeof(T));
-    return a;
+    const size_t align = bytes < (size_t(1) << 20) ? 64 : 4096;
+    return (bytes + align - 1) & ~(align - 1);
 }
 
 // Sorted-by-row side tables: entries are mostly appended in row order.
@@ -107,18 +106,35 @@ bool MatchesColumns(const std::uint8_t *dec, int placed, const std::array<std::u
 
 // --- storage -------------------------------------------------------------------
 
-void GridStore::Storage::Allocate(size_t rows, const Storage *keep)
+size_t GridStore::BlockBytes(size_t rows)
+{
+    const size_t n = std::max<size_t>(rows, 1);
+    return Aligned(n * sizeof(double)) * kMaxCols + n * sizeof(RowMeta);
+}
+
+void GridStore::Storage::Allocate(size_t rows, const Storage *keep, ColumnSpaceSource from)
 {
     const size_t n = std::max<size_t>(rows, 1);
     const size_t k = keep ? std::min(keep->stored, n) : 0;
-    auto t = NewArray<double>(n, keep ? keep->times.get() : nullptr, k);
-    std::array<std::shared_ptr<double[]>, kValueCols> v;
+    const size_t bytes = BlockBytes(n);
+    std::shared_ptr<std::byte[]> b = from ? from(bytes) : std::make_shared_for_overwrite<std::byte[]>(bytes);
+    const size_t stride = Aligned(n * sizeof(double));
+    auto *t = reinterpret_cast<double *>(b.get());
+    std::array<double *, kValueCols> v;
     for (size_t c = 0; c < v.size(); ++c)
-        v[c] = NewArray<double>(n, keep ? keep->values[c].get() : nullptr, k);
-    auto m = NewArray<RowMeta>(n, keep ? keep->meta.get() : nullptr, k);
-    times = std::move(t);
-    values = std::move(v);
-    meta = std::move(m);
+        v[c] = reinterpret_cast<double *>(b.get() + stride * (c + 1));
+    auto *m = reinterpret_cast<RowMeta *>(b.get() + stride * kMaxCols);
+    if (keep && k) {
+        std::memcpy(t, keep->times, k * sizeof(double));
+        for (size_t c = 0; c < v.size(); ++c)
+            std::memcpy(v[c], keep->values[c], k * sizeof(double));
+        std::memcpy(m, keep->meta, k * sizeof(RowMeta));
+    }
+    block = std::move(b);
+    times = t;
+    values = v;
+    meta = m;
+    space = std::move(from);
     capacity = n;
 }
 
@@ -157,7 +173,7 @@ void GridStore::Reserve(int rows)
 {
     const size_t n = size_t(std::max(rows, 0));
     if (n > s_.capacity) {
-        s_.Allocate(n, &s_);
+        s_.Allocate(n, &s_, s_.space);
         ownColumns_ = true;
     }
 }
@@ -175,12 +191,7 @@ void GridStore::Grow(size_t rows)
 
 bool GridStore::Shared() const
 {
-    if (s_.times && s_.times.use_count() > 1)
-        return true;
-    for (const auto &v : s_.values)
-        if (v && v.use_count() > 1)
-            return true;
-    return false;
+    return s_.block && s_.block.use_count() > 1;
 }
 
 // Arrays someone else still holds are left to them; the grid writes into copies.
@@ -188,22 +199,27 @@ void GridStore::MakeColumnsOwn()
 {
     ownColumns_ = true;
     if (Shared())
-        s_.Allocate(s_.capacity, &s_);
+        s_.Allocate(s_.capacity, &s_, s_.space);
 }
 
 std::uint32_t GridStore::AppendLineBytes(const char *begin, const char *end, bool addBreak, std::uint32_t &chunk)
 {
-    const qsizetype len = qsizetype(end - begin) + (addBreak ? 1 : 0);
-    if (lines_.empty() || lines_.back().size() + len > std::max(kLineBlock, lines_.back().capacity())) {
-        lines_.emplace_back();
-        lines_.back().reserve(std::max(kLineBlock, len));
+    const size_t len = size_t(end - begin) + (addBreak ? 1 : 0);
+    if (lines_.empty() || lines_.back().size + len > lines_.back().capacity) {
+        LineBlock next;
+        next.capacity = std::max(kLineBlock, len);
+        next.bytes = s_.space ? s_.space(next.capacity) : std::make_shared_for_overwrite<std::byte[]>(next.capacity);
+        lines_.push_back(std::move(next));
     }
-    QByteArray &block = lines_.back();
+    LineBlock &block = lines_.back();
     chunk = std::uint32_t(lines_.size() - 1);
-    const auto off = std::uint32_t(block.size());
-    block.append(begin, end - begin);
+    const auto off = std::uint32_t(block.size);
+    char *to = reinterpret_cast<char *>(block.bytes.get()) + block.size;
+    if (end > begin)
+        std::memcpy(to, begin, size_t(end - begin));
     if (addBreak)
-        block.append('\n'); // so that the copy is split again as a line
+        to[end - begin] = '\n'; // so that the copy is split again as a line
+    block.size += len;
     return off;
 }
 
@@ -249,9 +265,9 @@ std::string_view GridStore::FieldOfLine(size_t row, int col, std::string &scratc
     const LineRef *ref = Find(s_.lineRefs, row);
     if (!ref || ref->chunk >= lines_.size())
         return {};
-    const QByteArray &block = lines_[ref->chunk];
-    const char *begin = block.constData() + ref->off;
-    const fields::Line line = fields::NextLine(begin, block.constData() + block.size());
+    const LineBlock &block = lines_[ref->chunk];
+    const char *begin = block.data() + ref->off;
+    const fields::Line line = fields::NextLine(begin, block.data() + block.size);
     int placed = 0;
     std::string_view found;
     bool done = false;
@@ -329,12 +345,10 @@ bool GridStore::CellNumber(int col, int row, double &value) const
 
 std::shared_ptr<const double[]> GridStore::ColumnNumbers(int col) const
 {
-    ownColumns_ = false;
-    if (col == 0)
-        return s_.times;
-    if (col < 1 || col > kValueCols)
+    if (col < 0 || col > kValueCols || !s_.block)
         return {};
-    return s_.values[size_t(col - 1)];
+    ownColumns_ = false;
+    return std::shared_ptr<const double[]>(s_.block, col == 0 ? s_.times : s_.values[size_t(col - 1)]);
 }
 
 bool GridStore::RowsTimed(int rows) const
@@ -459,14 +473,27 @@ void GridStore::ReleaseUnusedLines()
     }
     for (size_t i = 0; i < lines_.size(); ++i)
         if (!used[i])
-            lines_[i] = QByteArray();
+            lines_[i] = LineBlock();
 }
 
 // --- filling the data rows of a load ---------------------------------------------------
 
-size_t GridStore::BytesPerDataRow()
+void GridStore::PrepareLoad(int rows, ColumnSpaceSource space)
 {
-    return sizeof(double) * kMaxCols + sizeof(RowMeta);
+    prepared_.reset(); // an earlier one goes first: both may not fit
+    auto next = std::make_unique<Storage>();
+    next->Allocate(size_t(std::max(rows, 1)), nullptr, std::move(space));
+    prepared_ = std::move(next);
+}
+
+bool GridStore::LoadPrepared(int rows) const
+{
+    return prepared_ && prepared_->capacity >= size_t(std::max(rows, 1));
+}
+
+bool GridStore::ColumnsInFile() const
+{
+    return s_.block && InFileSpace(s_.block.get());
 }
 
 void GridStore::BeginData(int rows, double factor)
@@ -481,11 +508,17 @@ void GridStore::BeginData(int rows, double factor)
     extentsGen_ = ~quint64(0);
     prev_.reset();
     const size_t need = size_t(std::max(dataRows_, 1));
-    if (s_.stored > 1 || Shared()) {
+    std::unique_ptr<Storage> prepared = std::move(prepared_);
+    if (prepared && prepared->capacity < need)
+        prepared.reset();
+    if (s_.stored > 1 || Shared() || prepared) {
         // Rows the load does not reach keep what they hold: the old arrays stay
         // aside until EndData, and the load writes into fresh ones.
         Storage fresh;
-        fresh.Allocate(need, nullptr);
+        if (prepared)
+            fresh = std::move(*prepared);
+        else
+            fresh.Allocate(need, nullptr, s_.space);
         if (s_.stored >= 1) {
             fresh.meta[0] = s_.meta[0];
             if (const LineRef *ref = Find(s_.lineRefs, 0))
@@ -498,7 +531,7 @@ void GridStore::BeginData(int rows, double factor)
             prev_ = std::make_unique<Storage>(std::move(s_));
         s_ = std::move(fresh);
     } else if (need > s_.capacity) {
-        s_.Allocate(need, &s_);
+        s_.Allocate(need, &s_, s_.space);
     }
     ownColumns_ = true;
     if (s_.stored < 1 && rows_ >= 1) {
@@ -560,10 +593,10 @@ void GridStore::PrepareRows(int first, int count) const
     const size_t b = std::min(size_t(std::max(first, 0)) + size_t(std::max(count, 0)), s_.capacity);
     if (a >= b)
         return;
-    Populate(s_.times.get() + a, s_.times.get() + b);
-    for (const auto &v : s_.values)
-        Populate(v.get() + a, v.get() + b);
-    Populate(s_.meta.get() + a, s_.meta.get() + b);
+    Populate(s_.times + a, s_.times + b);
+    for (double *v : s_.values)
+        Populate(v + a, v + b);
+    Populate(s_.meta + a, s_.meta + b);
 }
 
 void GridStore::CopyRows(const Storage &from, size_t first, size_t end)
@@ -571,9 +604,9 @@ void GridStore::CopyRows(const Storage &from, size_t first, size_t end)
     if (first >= end)
         return;
     const size_t n = end - first;
-    std::memcpy(s_.times.get() + first, from.times.get() + first, n * sizeof(double));
+    std::memcpy(s_.times + first, from.times + first, n * sizeof(double));
     for (size_t c = 0; c < s_.values.size(); ++c)
-        std::memcpy(s_.values[c].get() + first, from.values[c].get() + first, n * sizeof(double));
+        std::memcpy(s_.values[c] + first, from.values[c] + first, n * sizeof(double));
     for (size_t r = first; r < end; ++r) {
         RowMeta m = from.meta[r];
         if (m.dec == kColumnDecimals || m.dec == kMixedDecimals) {
@@ -618,11 +651,9 @@ void GridStore::EndData(bool cut)
 // --- RowWriter -------------------------------------------------------------------------
 
 GridStore::RowWriter::RowWriter(GridStore &grid)
-    : grid_(grid), cols_(grid.cols_), factor_(grid.factor_), times_(grid.s_.times.get()),
-      meta_(grid.s_.meta.get()), colDec_(grid.s_.colDec), colDecSet_(grid.s_.colDecSet)
+    : grid_(grid), cols_(grid.cols_), factor_(grid.factor_), times_(grid.s_.times), values_(grid.s_.values),
+      meta_(grid.s_.meta), colDec_(grid.s_.colDec), colDecSet_(grid.s_.colDecSet)
 {
-    for (size_t c = 0; c < values_.size(); ++c)
-        values_[c] = grid.s_.values[c].get();
     for (Extent &e : extents_)
         e = Extent{kInf, -kInf, false};
 }

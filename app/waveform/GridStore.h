@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ColumnSpace.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -74,8 +76,20 @@ public:
     // Gives back line copies no row refers to any more.
     void ReleaseUnusedLines();
 
-    // Memory one data row of a load takes in the column arrays, whatever its cells.
-    static size_t BytesPerDataRow();
+    // Bytes the arrays of `rows` rows take, whatever their cells.
+    static size_t BlockBytes(size_t rows);
+    // Makes the arrays of a load of `rows` rows (the names row included) now,
+    // from `space`, before any row of the grid changes: a load that cannot
+    // have them fails here and leaves the grid as it was. The next BeginData
+    // for at most that many rows takes them; later growth and the copies of
+    // lines that are not plain come from `space` too.
+    void PrepareLoad(int rows, ColumnSpaceSource space);
+    // Whether PrepareLoad has made arrays for a load of `rows` rows.
+    bool LoadPrepared(int rows) const;
+    // Gives back arrays made for a load that ended before its data.
+    void DropPreparedLoad() { prepared_.reset(); }
+    // Whether the numbers live in a cache file rather than in memory.
+    bool ColumnsInFile() const;
 
     // --- filling the data rows of a load -----------------------------------------
     // BeginData(rows, factor) prepares rows 1 .. rows-1 to be filled in order
@@ -131,18 +145,22 @@ private:
     };
     using Extents = std::array<Extent, kMaxCols>;
 
-    // Rows with storage and the arrays that hold them.
+    // Rows with storage and the arrays that hold them, all in one block of
+    // bytes that curves share through the columns they are given.
     struct Storage {
         size_t stored = 0;   // rows with storage
         size_t capacity = 0; // rows the arrays can hold
-        std::shared_ptr<double[]> times;
-        std::array<std::shared_ptr<double[]>, kValueCols> values;
-        std::shared_ptr<RowMeta[]> meta;
+        std::shared_ptr<std::byte[]> block;
+        double *times = nullptr;
+        std::array<double *, kValueCols> values{};
+        RowMeta *meta = nullptr;
+        ColumnSpaceSource space; // where the block came from; in memory when empty
         std::vector<LineRef> lineRefs;
         std::vector<MixedDec> mixed;
         std::array<std::uint8_t, kValueCols> colDec{}; // decimals of kColumnDecimals rows
         bool colDecSet = false;
-        void Allocate(size_t rows, const Storage *keep);
+        // Makes the arrays for `rows` rows, from `space`, holding the first rows of `keep`.
+        void Allocate(size_t rows, const Storage *keep, ColumnSpaceSource space);
     };
 
     void Grow(size_t rows);
@@ -158,8 +176,17 @@ private:
     int cols_;
     int rows_;
     Storage s_;
-    std::unique_ptr<Storage> prev_; // what a running load may have to give back
-    std::vector<QByteArray> lines_; // copies of lines that are not plain, in blocks
+    std::unique_ptr<Storage> prev_;     // what a running load may have to give back
+    std::unique_ptr<Storage> prepared_; // the arrays of the next load, made ahead
+    // Copies of lines that are not plain, in blocks from the space of the
+    // numbers: in the cache file too when they are there.
+    struct LineBlock {
+        std::shared_ptr<std::byte[]> bytes;
+        size_t size = 0;
+        size_t capacity = 0;
+        const char *data() const { return reinterpret_cast<const char *>(bytes.get()); }
+    };
+    std::vector<LineBlock> lines_;
     mutable bool ownColumns_ = true; // no array has been handed out since the last copy
     quint64 gen_ = 0;
     mutable quint64 timedGen_ = ~quint64(0); // RowsTimed's last answer, for this generation
@@ -205,7 +232,7 @@ private:
     const int cols_;
     const double factor_;
     double *times_;
-    std::array<double *, kValueCols> values_{};
+    std::array<double *, kValueCols> values_;
     RowMeta *meta_;
     const std::array<std::uint8_t, kValueCols> colDec_;
     const bool colDecSet_;

@@ -123,9 +123,14 @@ std::optional<quint64> MemoryRoom(const MemoryFigures &figures)
     return figures.systemRoom ? figures.systemRoom : figures.cgroupRoom;
 }
 
-void RequireMemory(quint64 bytes, const MemoryFiguresSource &source)
+bool FitsInMemory(quint64 bytes, const MemoryFiguresSource &source)
 {
     const auto room = MemoryRoom(source ? source() : ReadMemoryFigures());
-    if (room && (*room < kMemoryReserve || bytes > *room - kMemoryReserve))
+    return !room || (*room >= kMemoryReserve && bytes <= *room - kMemoryReserve);
+}
+
+void RequireMemory(quint64 bytes, const MemoryFiguresSource &source)
+{
+    if (!FitsInMemory(bytes, source))
         throw QmvError(QStringLiteral("メモリが足りません。"));
 }

@@ -29,6 +29,10 @@ std::optional<quint64> MemoryRoom(const MemoryFigures &figures);
 // Memory kept free beside an allocation for the window, Qt and what the curves build later.
 inline constexpr quint64 kMemoryReserve = quint64(64) << 20;
 
+// Whether `bytes`, with the reserve, fit in the room the source reports (the
+// system's figures when it is empty). Known figures of neither kind let everything through.
+bool FitsInMemory(quint64 bytes, const MemoryFiguresSource &source = {});
+
 // Throws QmvError "メモリが足りません。" when `bytes`, with the reserve, do not fit
 // in the room the source reports (the system's figures when it is empty).
 // Known figures of neither kind let everything through.

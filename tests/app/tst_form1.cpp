@@ -378,22 +378,26 @@ void TestForm1::failedLoadReportsAndKeeps()
     QCOMPARE(f.CheckListBox1->count(), 1);
 }
 
-// An open that would not fit in memory is refused before its rows are stored:
-// the message, the earlier table, and a window that goes on working.
+// An open that fits neither in memory nor in a cache file is refused before its
+// rows are stored: the message, the earlier table, and a window that goes on
+// working. With a cache folder it opens, its numbers in the file.
 void TestForm1::refusedForWantOfMemory()
 {
     TForm1 &f = *form_;
     Drop({Write(QStringLiteral("small.PRN"), Recording(2, 3))});
     f.DataLoadOptions.memoryFigures = [] { return MemoryFigures{quint64(80) << 20, std::nullopt}; };
+    f.DataLoadOptions.columns.dir = Write(QStringLiteral("not-a-folder"), {}) + QStringLiteral("/cache");
     const QString big = Write(QStringLiteral("big.PRN"), Recording(3, 200000));
     Drop({big});
-    QCOMPARE(errors_, QStringList{QStringLiteral("メモリが足りません。")});
+    QCOMPARE(errors_.size(), 1);
+    QVERIFY2(errors_[0].startsWith(QStringLiteral("メモリが足りません。")), qPrintable(errors_[0]));
     QCOMPARE(f.Grid().RowCount(), 4);
     QCOMPARE(f.Grid().Cells(2, 3), QStringLiteral("22"));
-    f.DataLoadOptions.memoryFigures = [] { return MemoryFigures{quint64(1) << 30, std::nullopt}; };
+    f.DataLoadOptions.columns.dir = dir_->filePath(QStringLiteral("cache"));
     Drop({big});
     QCOMPARE(errors_.size(), 1);
     QCOMPARE(f.Grid().RowCount(), 200001);
+    QVERIFY(f.Grid().ColumnsInFile());
     QCOMPARE(f.FindSeries(3)->Count(), 200000);
 }
 

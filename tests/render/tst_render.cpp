@@ -123,12 +123,19 @@ private:
     {
         return testfiles::Write(QDir(dir_->path()), name, bytes);
     }
-    // The window with the recording open and the settings loaded, as a user gets there.
-    void OpenInWindow(bool settings)
+    // The window with the recording open and the settings loaded, as a user
+    // gets there; `inFile`: its numbers kept in a cache file, as a recording
+    // larger than memory has them, while the command keeps them in memory.
+    void OpenInWindow(bool settings, bool inFile = false)
     {
         form_ = formfixture::ShowForm();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        if (inFile) {
+            form_->DataLoadOptions.columns.dir = Path("cache");
+            form_->DataLoadOptions.columns.memoryLimit = 0;
+        }
         form_->LoadDataFile(Path("rec.PRN"));
+        QCOMPARE(form_->Grid().ColumnsInFile(), inFile);
         form_->RebuildAllChannels();
         if (settings)
             form_->LoadSettingsFile(Path("s.qmv"));
@@ -306,12 +313,16 @@ void TestRender::pictureMatchesWindow_data()
     QTest::addColumn<bool>("settings");
     QTest::addColumn<QString>("channels");
     QTest::addColumn<QString>("range");
+    QTest::addColumn<bool>("inFile");
 
-    QTest::newRow("autoscaled") << QSize(1000, 600) << false << QString() << QString();
-    QTest::newRow("settings") << QSize(640, 360) << true << QString() << QString();
+    QTest::newRow("autoscaled") << QSize(1000, 600) << false << QString() << QString() << false;
+    QTest::newRow("settings") << QSize(640, 360) << true << QString() << QString() << false;
     QTest::newRow("channels and range") << QSize(500, 420) << true << QStringLiteral("1,2")
-                                        << QStringLiteral("-0.2 1.35");
-    QTest::newRow("small") << QSize(120, 90) << false << QStringLiteral("3") << QStringLiteral("0.5 0.6");
+                                        << QStringLiteral("-0.2 1.35") << false;
+    QTest::newRow("small") << QSize(120, 90) << false << QStringLiteral("3") << QStringLiteral("0.5 0.6") << false;
+    QTest::newRow("settings, numbers in a file") << QSize(640, 360) << true << QString() << QString() << true;
+    QTest::newRow("channels and range, numbers in a file")
+        << QSize(500, 420) << true << QStringLiteral("1,2") << QStringLiteral("-0.2 1.35") << true;
 }
 
 void TestRender::pictureMatchesWindow()
@@ -320,6 +331,7 @@ void TestRender::pictureMatchesWindow()
     QFETCH(bool, settings);
     QFETCH(QString, channels);
     QFETCH(QString, range);
+    QFETCH(bool, inFile);
 
     QStringList args{Path("rec.PRN"), "-o", Path("out.png"), "--size",
                      QStringLiteral("%1x%2").arg(size.width()).arg(size.height())};
@@ -335,7 +347,7 @@ void TestRender::pictureMatchesWindow()
     const QImage rendered = QImage(Path("out.png")).convertToFormat(QImage::Format_RGB32);
 
     // The window in the same state, reached as a user reaches it.
-    OpenInWindow(settings);
+    OpenInWindow(settings, inFile);
     TForm1 &f = *form_;
     if (!channels.isEmpty()) {
         const QStringList listed = channels.split(QLatin1Char(','));
@@ -362,13 +374,16 @@ void TestRender::dumpMatchesWindow_data()
 {
     QTest::addColumn<double>("from"); // where the marker clicks aim
     QTest::addColumn<double>("to");
+    QTest::addColumn<bool>("inFile");
 
-    QTest::newRow("inside") << 0.349 << 1.01;
-    QTest::newRow("one sample") << 0.51 << 0.54;
-    QTest::newRow("neighbours") << 0.76 << 0.81;
-    QTest::newRow("from before the start") << -0.3 << 0.42;
-    QTest::newRow("to past the end") << 1.62 << 2.3;
-    QTest::newRow("both past the end") << 2.1 << 2.4;
+    QTest::newRow("inside") << 0.349 << 1.01 << false;
+    QTest::newRow("one sample") << 0.51 << 0.54 << false;
+    QTest::newRow("neighbours") << 0.76 << 0.81 << false;
+    QTest::newRow("from before the start") << -0.3 << 0.42 << false;
+    QTest::newRow("to past the end") << 1.62 << 2.3 << false;
+    QTest::newRow("both past the end") << 2.1 << 2.4 << false;
+    QTest::newRow("inside, numbers in a file") << 0.349 << 1.01 << true;
+    QTest::newRow("from before the start, numbers in a file") << -0.3 << 0.42 << true;
 }
 
 // Markers set by clicks on the window's plot, their times handed to the
@@ -378,8 +393,9 @@ void TestRender::dumpMatchesWindow()
 {
     QFETCH(double, from);
     QFETCH(double, to);
+    QFETCH(bool, inFile);
 
-    OpenInWindow(true);
+    OpenInWindow(true, inFile);
     TForm1 &f = *form_;
     Tgw_XYPlot &plot = *f.XYPlot1;
     plot.setFixedSize(1000, 600);

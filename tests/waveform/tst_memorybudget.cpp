@@ -9,6 +9,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr quint64 MiB = quint64(1) << 20;
@@ -47,6 +53,7 @@ private slots:
     void refusal_data();
     void refusal();
     void openRefusedKeepsEarlierRecording();
+    void fullDiskKeepsEarlierRecording();
 };
 
 void TestMemoryBudget::readsTheFigures_data()
@@ -129,18 +136,22 @@ void TestMemoryBudget::refusal()
     QCOMPARE(error, fits ? QString() : QStringLiteral("メモリが足りません。"));
 }
 
-// Refused before a row is stored: the grid still holds the recording before.
+// A load whose numbers fit in memory keeps them there; one that does not fit
+// keeps them in a cache file; one that fits in neither is refused before a row
+// is stored, and the grid still holds the recording before.
 void TestMemoryBudget::openRefusedKeepsEarlierRecording()
 {
+    QTemporaryDir dir;
     GridStore grid;
     TChannelTable table{};
     Recorder rec;
-    const auto load = [&](const QByteArray &bytes, MemoryFiguresSource figures) {
+    const auto load = [&](const QByteArray &bytes, MemoryFiguresSource figures, const QString &cacheDir) {
         QByteArray copy = bytes;
         QBuffer in(&copy);
         in.open(QIODevice::ReadOnly);
         LoadOptions options;
         options.memoryFigures = std::move(figures);
+        options.columns.dir = cacheDir;
         try {
             LoadWaveform(QStringLiteral("/data/rec.PRN"), in, grid, table, rec, options);
         } catch (const QmvError &e) {
@@ -148,22 +159,87 @@ void TestMemoryBudget::openRefusedKeepsEarlierRecording()
         }
         return QString();
     };
-    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(2, 4)), {}), QString());
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(2, 4)), {}, cache), QString());
     QCOMPARE(grid.Cells(2, 4), QStringLiteral("32"));
+    QVERIFY(!grid.ColumnsInFile());
 
     // 200,000 rows need about 27 MB: more than 60 MB of room less the reserve.
+    // Where no cache file can be made either (its folder would be under a file):
     const MemoryFigures tight{60 * MiB, std::nullopt};
-    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(3, 200000)), [&] { return tight; }),
-             QStringLiteral("メモリが足りません。"));
+    const QString noFolder =
+        testfiles::Write(QDir(dir.path()), QStringLiteral("plain"), "x") + QStringLiteral("/cache");
+    const QString error = load(testfiles::Bytes(testfiles::Recording(3, 200000)), [&] { return tight; }, noFolder);
+    QVERIFY2(error.startsWith(QStringLiteral("メモリが足りません。") + QDir::toNativeSeparators(noFolder)
+                              + QStringLiteral(" に作業用のファイル（27 MB）を作れません。")),
+             qPrintable(error));
     QCOMPARE(grid.RowCount(), 5);
     QCOMPARE(grid.Cells(2, 4), QStringLiteral("32"));
     QCOMPARE(grid.Cells(1, 1), QStringLiteral("1"));
     double t = 0;
     QVERIFY(grid.CellNumber(0, 2, t) && t == 0.5);
-    // With room it opens.
-    const MemoryFigures roomy{200 * MiB, 100 * MiB};
-    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(3, 200000)), [&] { return roomy; }), QString());
+
+    // With a cache folder it opens, its numbers in a file that no folder lists.
+    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(3, 200000)), [&] { return tight; }, cache), QString());
     QCOMPARE(grid.RowCount(), 200001);
+    QVERIFY(grid.ColumnsInFile());
+    QCOMPARE(grid.Cells(3, 200000), QStringLiteral("1999993"));
+    QCOMPARE(QDir(cache).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+
+    // With room, in memory, also where no cache file could be made.
+    const MemoryFigures roomy{200 * MiB, 100 * MiB};
+    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(3, 200000)), [&] { return roomy; }, noFolder), QString());
+    QCOMPARE(grid.RowCount(), 200001);
+    QVERIFY(!grid.ColumnsInFile());
+}
+
+// A cache file on a full disk: a message that says so, before anything is
+// stored, and the next load goes on working.
+void TestMemoryBudget::fullDiskKeepsEarlierRecording()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting the small file system needs root");
+    QTemporaryDir dir;
+    const QString mountPoint = dir.filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(mountPoint));
+    const QByteArray target = QFile::encodeName(mountPoint);
+    if (::mount("tmpfs", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{target};
+
+    GridStore grid;
+    TChannelTable table{};
+    Recorder rec;
+    const auto load = [&](const QByteArray &bytes) {
+        QByteArray copy = bytes;
+        QBuffer in(&copy);
+        in.open(QIODevice::ReadOnly);
+        LoadOptions options;
+        options.memoryFigures = [] { return MemoryFigures{60 * MiB, std::nullopt}; };
+        options.columns.dir = mountPoint;
+        options.columns.memoryLimit = 0;
+        try {
+            LoadWaveform(QStringLiteral("/data/rec.PRN"), in, grid, table, rec, options);
+        } catch (const QmvError &e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(2, 4))), QString());
+    QVERIFY(grid.ColumnsInFile());
+    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(3, 200000))),
+             QStringLiteral("メモリが足りません。") + QDir::toNativeSeparators(mountPoint)
+                 + QStringLiteral(" に作業用のファイル（27 MB）を作れません。ディスクの空きが足りません。"));
+    QCOMPARE(grid.RowCount(), 5);
+    QCOMPARE(grid.Cells(2, 4), QStringLiteral("32"));
+    QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    // What fits on the small disk goes there.
+    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(2, 4000))), QString());
+    QVERIFY(grid.ColumnsInFile());
+    QCOMPARE(grid.Cells(2, 4000), QStringLiteral("39992"));
 }
 
 QTEST_GUILESS_MAIN(TestMemoryBudget)

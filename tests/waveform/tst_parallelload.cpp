@@ -1,6 +1,7 @@
 // The data lines of a block read on two threads give what reading them line by
 // line on one thread gives: cells, numbers, messages, the error and the point
 // it stops at, and the rows a failed load leaves to the previous recording.
+// So do numbers kept in a cache file instead of memory.
 
 #include "BlockReader.h"
 #include "DataFileLoader.h"
@@ -11,6 +12,7 @@
 
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <bit>
@@ -123,6 +125,8 @@ State Load(const QByteArray &previous, QByteArray bytes, const LoadOptions &opti
         *progressCalls = rec.progressCalls;
     if (!rec.progressRose)
         error += QStringLiteral(" [progress went back]");
+    if (options.columns.memoryLimit == 0 && grid.RowCount() > 1 && !grid.ColumnsInFile())
+        error += QStringLiteral(" [numbers not in the cache file]");
     return Snapshot(grid, loaded, error, rec);
 }
 
@@ -139,6 +143,15 @@ LoadOptions TwoThreads(qint64 blockSize)
     o.blockSize = blockSize;
     o.parallel = true;
     o.minParallelBytes = 0; // every block of two lines or more is split
+    return o;
+}
+
+// The numbers in a cache file, whatever their size.
+LoadOptions InFile(LoadOptions o)
+{
+    static QTemporaryDir cache;
+    o.columns.dir = cache.path();
+    o.columns.memoryLimit = 0;
     return o;
 }
 
@@ -313,19 +326,24 @@ void TestParallelLoad::sameAsOneThread()
     for (const QByteArray &before : {QByteArray(), previous}) {
         const State reference = Load(before, bytes, OneThread());
         for (qint64 block : kBlockSizes) {
-            const State s = Load(before, bytes, TwoThreads(block));
-            const QByteArray where = QByteArray("block ") + QByteArray::number(block)
-                                     + (before.isEmpty() ? " on an empty grid" : " over a recording");
-            QVERIFY2(s.error == reference.error, where + ": " + s.error.toUtf8() + " / " + reference.error.toUtf8());
-            QVERIFY2(s.loaded == reference.loaded, where);
-            QVERIFY2(s.log == reference.log, where);
-            QVERIFY2(s.cols == reference.cols && s.rows == reference.rows, where);
-            QVERIFY2(s.timed == reference.timed, where);
-            QVERIFY2(s.extents == reference.extents, where);
-            QVERIFY2(!s.extents.join(' ').contains(QStringLiteral("wrong")), where + s.extents.join(' ').toUtf8());
-            for (int i = 0; i < s.cells.size(); ++i)
-                QVERIFY2(s.cells[i] == reference.cells[i],
-                         where + ": " + s.cells[i].toUtf8() + " / " + reference.cells[i].toUtf8());
+            for (bool inFile : {false, true}) {
+                const State s = Load(before, bytes, inFile ? InFile(TwoThreads(block)) : TwoThreads(block));
+                const QByteArray where = QByteArray("block ") + QByteArray::number(block)
+                                         + (before.isEmpty() ? " on an empty grid" : " over a recording")
+                                         + (inFile ? ", numbers in a file" : "");
+                QVERIFY2(s.error == reference.error,
+                         where + ": " + s.error.toUtf8() + " / " + reference.error.toUtf8());
+                QVERIFY2(s.loaded == reference.loaded, where);
+                QVERIFY2(s.log == reference.log, where);
+                QVERIFY2(s.cols == reference.cols && s.rows == reference.rows, where);
+                QVERIFY2(s.timed == reference.timed, where);
+                QVERIFY2(s.extents == reference.extents, where);
+                QVERIFY2(!s.extents.join(' ').contains(QStringLiteral("wrong")),
+                         where + s.extents.join(' ').toUtf8());
+                for (int i = 0; i < s.cells.size(); ++i)
+                    QVERIFY2(s.cells[i] == reference.cells[i],
+                             where + ": " + s.cells[i].toUtf8() + " / " + reference.cells[i].toUtf8());
+            }
         }
     }
 }
@@ -361,9 +379,12 @@ void TestParallelLoad::cancelEndsAtLastRow_data()
 {
     QTest::addColumn<bool>("parallel");
     QTest::addColumn<int>("cancelAt");
+    QTest::addColumn<bool>("inFile");
     for (bool parallel : {false, true})
         for (int at : {0, 1, 2, 4})
-            QTest::addRow("%s, call %d", parallel ? "two threads" : "one thread", at) << parallel << at;
+            QTest::addRow("%s, call %d", parallel ? "two threads" : "one thread", at) << parallel << at << false;
+    for (int at : {0, 2})
+        QTest::addRow("two threads, call %d, numbers in a file", at) << true << at << true;
 }
 
 // A cancelled load keeps the rows it read and ends the grid after them.
@@ -371,10 +392,13 @@ void TestParallelLoad::cancelEndsAtLastRow()
 {
     QFETCH(bool, parallel);
     QFETCH(int, cancelAt);
+    QFETCH(bool, inFile);
     const int rows = 12000; // several checks of the stop flag per block
     const QByteArray bytes = Bytes(Varied(3, rows));
     LoadOptions options = parallel ? TwoThreads(64 << 10) : OneThread();
     options.blockSize = 64 << 10;
+    if (inFile)
+        options = InFile(options);
     const State whole = Load({}, bytes, options);
     int calls = 0;
     const State cut = Load(Bytes(Varied(4, rows + 500)), bytes, options, cancelAt, &calls);
