@@ -359,8 +359,7 @@ int main(int argc, char **argv)
     SetUpApplication(app);
     if (argc == 4 && std::strcmp(argv[1], "--open-in-cgroup") == 0) {
         // The child of BM_OpenInMemoryCgroup: into the group first, then the open.
-        if (!memcgroup::WriteText(QString::fromLocal8Bit(argv[2]) + QStringLiteral("/cgroup.procs"),
-                                  QByteArray::number(QCoreApplication::applicationPid())))
+        if (!memcgroup::Enter(QString::fromLocal8Bit(argv[2]), QCoreApplication::applicationPid()))
             return 2;
         auto form = MakeForm();
         try {
