@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QString>
 
 #include <charconv>
@@ -30,27 +31,52 @@ inline QString Path(int rows = kRows)
     return QDir::temp().filePath(QStringLiteral("qmvozo-bench-%1-16.PRN").arg(rows));
 }
 
-inline QString Ensure(int rows = kRows)
+// About how many bytes a recording of `rows` samples takes; the data lines
+// hold some 130 characters.
+inline qint64 ApproxBytes(qint64 rows) { return 400 + rows * 136; }
+
+// The recording's path; empty when it cannot be written, with the reason in
+// `why` if given. A file is written under another name first, so that one cut
+// short (a full disk, a killed run) is never taken for a finished one.
+inline QString Ensure(int rows = kRows, QString *why = nullptr)
 {
     const QString path = Path(rows);
     const QString done = path + QStringLiteral(".done");
     if (QFileInfo::exists(done) && QFileInfo::exists(path))
         return path;
-    QFile f(path);
+    const auto fail = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return QString();
+    };
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < ApproxBytes(rows))
+        return fail(QStringLiteral("%1 needs about %2 MB in %3, %4 MB are free")
+                        .arg(path)
+                        .arg(ApproxBytes(rows) >> 20)
+                        .arg(disk.rootPath())
+                        .arg(disk.bytesAvailable() >> 20));
+    const QString part = path + QStringLiteral(".part");
+    QFile f(part);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {};
+        return fail(QStringLiteral("cannot write %1: %2").arg(part, f.errorString()));
+    bool ok = true;
+    const auto put = [&f, &ok](const char *data, size_t n) {
+        ok = ok && f.write(data, qint64(n)) == qint64(n);
+    };
     std::string head = "《 KYVO! 波形データ 》\r\nﾄﾘｶﾞ日時:,2026/12/01,10:15:30\r\nｲﾝﾀｰﾊﾞﾙ(s):,0.0001\r\n"
                        "波形数:,16\r\nﾃﾞｰﾀ数:," + std::to_string(rows) + "\r\n波形名:";
     for (int w = 1; w <= kWaves; ++w)
         head += ",ch" + std::to_string(w);
     head += "\r\nﾃﾞｰﾀ:\r\n";
-    f.write(cp932::Encode(QString::fromStdString(head)));
+    const QByteArray encoded = cp932::Encode(QString::fromStdString(head));
+    put(encoded.constData(), size_t(encoded.size()));
     std::mt19937 rng(12345);
     std::normal_distribution<double> noise(0.0, 0.3);
     std::string buf;
     buf.reserve(1 << 20);
     char cell[32];
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < rows && ok; ++i) {
         buf += std::to_string(i);
         for (int w = 1; w <= kWaves; ++w) {
             const double v = 5.0 * std::sin(i * 0.0007 * w) + noise(rng);
@@ -59,13 +85,21 @@ inline QString Ensure(int rows = kRows)
         }
         buf += "\r\n";
         if (buf.size() > (1 << 20) - 256) {
-            f.write(buf.data(), qint64(buf.size()));
+            put(buf.data(), buf.size());
             buf.clear();
         }
     }
-    f.write(buf.data(), qint64(buf.size()));
+    put(buf.data(), buf.size());
+    ok = f.flush() && ok;
     f.close();
-    QFile(done).open(QIODevice::WriteOnly);
+    if (!ok || f.error() != QFileDevice::NoError) {
+        const QString reason = QStringLiteral("cannot write %1: %2").arg(part, f.errorString());
+        QFile::remove(part);
+        return fail(reason);
+    }
+    QFile::remove(path);
+    if (!QFile::rename(part, path) || !QFile(done).open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("cannot rename %1 to %2").arg(part, path));
     return path;
 }
 

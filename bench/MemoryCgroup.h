@@ -25,6 +25,23 @@ inline bool WriteText(const QString &path, const QByteArray &text)
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() && f.flush();
 }
 
+// Moves the process `pid` into the group in `dir`.
+inline bool Enter(const QString &dir, qint64 pid)
+{
+    return WriteText(dir + QStringLiteral("/cgroup.procs"), QByteArray::number(pid));
+}
+
+// How many processes the kernel has killed in the group in `dir` for want of
+// memory (v2's memory.events, v1's memory.oom_control); -1 where it does not say.
+inline int OomKills(const QString &dir)
+{
+    for (const char *file : {"/memory.events", "/memory.oom_control"})
+        for (const QByteArray &line : ReadAll(dir + QLatin1String(file)).split('\n'))
+            if (line.startsWith("oom_kill "))
+                return line.mid(9).trimmed().toInt();
+    return -1;
+}
+
 class Group {
 public:
     // Makes the group with `limitBytes`; Valid() tells whether that worked and Why() why not.

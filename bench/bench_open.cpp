@@ -15,6 +15,7 @@
 
 #include "BenchMain.h"
 #include "BigRecording.h"
+#include "FormSteps.h"
 #include "GridAccessible.h"
 #include "MemoryCgroup.h"
 #include "ProcStatus.h"
@@ -30,8 +31,6 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTimer>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -42,54 +41,6 @@
 #include <random>
 
 namespace {
-
-std::unique_ptr<TForm1> MakeForm()
-{
-    auto form = std::make_unique<TForm1>();
-    form->XYPlot1->setFixedSize(1000, 600);
-    form->show();
-    // Paints only reach a window once it is exposed.
-    while (!form->windowHandle() || !form->windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-    return form;
-}
-
-// The longest time between two turns of the event loop, from Start to Stop.
-class LoopGaps {
-public:
-    LoopGaps()
-    {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Mark(); });
-    }
-    void Start()
-    {
-        clock_.start();
-        last_ = 0;
-        worst_ = 0;
-        timer_.start();
-    }
-    // Milliseconds.
-    double Stop()
-    {
-        Mark();
-        timer_.stop();
-        return double(worst_) / 1e6;
-    }
-
-private:
-    void Mark()
-    {
-        const qint64 now = clock_.nsecsElapsed();
-        worst_ = std::max(worst_, now - last_);
-        last_ = now;
-    }
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 worst_ = 0;
-};
 
 // As the open command does; the first paint comes with it.
 // Milliseconds spent in each step of the last open.
@@ -408,8 +359,7 @@ int main(int argc, char **argv)
     SetUpApplication(app);
     if (argc == 4 && std::strcmp(argv[1], "--open-in-cgroup") == 0) {
         // The child of BM_OpenInMemoryCgroup: into the group first, then the open.
-        if (!memcgroup::WriteText(QString::fromLocal8Bit(argv[2]) + QStringLiteral("/cgroup.procs"),
-                                  QByteArray::number(QCoreApplication::applicationPid())))
+        if (!memcgroup::Enter(QString::fromLocal8Bit(argv[2]), QCoreApplication::applicationPid()))
             return 2;
         auto form = MakeForm();
         try {
