@@ -1,3 +1,4 @@
+#include "RuntimeDir.h"
 #include "TApplication.h"
 #include "TForm1.h"
 
@@ -5,6 +6,7 @@ extern TForm1 *Form1;
 
 int main(int argc, char **argv)
 {
+    ProvideRuntimeDir();
     TApplication app(argc, argv);
     SetUpApplication(app);
     TForm1 form;

@@ -253,9 +253,10 @@ void BM_GridCellQuery(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
-// An open that cannot fit in a memory cgroup: the child is refused with the
-// viewer's message instead of being killed by the kernel. The child process is
-// this program with --open-in-cgroup.
+// An open in a memory cgroup too small for its numbers: the child keeps them
+// in a cache file and opens, or is refused with the viewer's message where it
+// cannot; it is never killed by the kernel. The child process is this program
+// with --open-in-cgroup.
 void BM_OpenInMemoryCgroup(benchmark::State &state)
 {
     const quint64 limit = quint64(state.range(0)) << 20;

@@ -54,7 +54,8 @@ Result RunRender(const QStringList &args, const QStringList &asUser = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    // Nor a session's runtime folder, as for root in a container or a service.
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"})
         env.remove(QLatin1String(name));
     p.setProcessEnvironment(env);
     if (asUser.isEmpty())
@@ -247,6 +248,7 @@ void TestRender::commandLines()
         QVERIFY2(r.err.contains(err), qPrintable(r.err));
     if (code == 0)
         QVERIFY2(!r.err.contains(QStringLiteral("qmvozo-render")), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(QStringLiteral("XDG_RUNTIME_DIR")), qPrintable(r.err));
     if (picture.isValid()) {
         const QImage written(output);
         QCOMPARE(written.size(), picture);
