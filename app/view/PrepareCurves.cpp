@@ -5,6 +5,7 @@
 #include "Tgw_XYPlot.h" // Tgw_XYLine.h needs it to be complete
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -12,8 +13,9 @@ namespace {
 
 constexpr int kPrepareFrom = 100000;
 
-// Points made ready at a time: small enough for the event loop to turn often.
-constexpr int kPiece = 1 << 21;
+// Points made ready at a time: small enough for the event loop to turn often,
+// also when they come from the disk (4 MB of numbers).
+constexpr int kPiece = 1 << 19;
 
 // The lines of one thread, one piece after another.
 struct Queue {
@@ -35,9 +37,22 @@ struct Queue {
     }
 };
 
+// Whether x[0..count) never falls, looked at a piece at a time with `between`
+// after each: the times of a long recording may have to come from the disk.
+bool NonDecreasingInPieces(const double *x, int count, const std::function<void()> &between)
+{
+    for (long long from = 0; from + 1 < count; from += kPiece) {
+        if (!TSeriesSummary::NonDecreasing(x + from, int(std::min<long long>(count - from, kPiece + 1))))
+            return false;
+        if (between)
+            between();
+    }
+    return true;
+}
+
 // Lines of one recording share their X array: whether it ever falls is found
 // once for them all, not once per line.
-std::vector<bool> XRises(const std::vector<Tgw_XYLine *> &lines)
+std::vector<bool> XRises(const std::vector<Tgw_XYLine *> &lines, const std::function<void()> &between)
 {
     std::vector<std::pair<const double *, bool>> found;
     std::vector<bool> rises;
@@ -50,7 +65,7 @@ std::vector<bool> XRises(const std::vector<Tgw_XYLine *> &lines)
             for (const Tgw_XYLine *other : lines)
                 if (other->XValues() == x)
                     longest = std::max(longest, other->Count());
-            it = found.insert(found.end(), {x, TSeriesSummary::NonDecreasing(x, longest)});
+            it = found.insert(found.end(), {x, NonDecreasingInPieces(x, longest, between)});
         }
         rises.push_back(it->second);
     }
@@ -69,7 +84,7 @@ void PrepareCurves(const std::vector<Tgw_XYLine *> &lines, const std::function<v
 {
     // Every other line for the helper: no line is ever worked on by both threads.
     Queue mine, helpers;
-    const std::vector<bool> rises = XRises(lines);
+    const std::vector<bool> rises = XRises(lines, between);
     for (size_t i = 0; i < lines.size(); ++i)
         (i % 2 ? helpers : mine).Add(lines[i], rises[i]);
     std::unique_ptr<HelperThread> helper;

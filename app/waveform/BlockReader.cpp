@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -179,6 +180,7 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
     } join{*helper_, stop};
     // This thread: slices from the front, each starting at the row the one before ended at.
     int row = first;
+    double share = 0; // of the block, read here
     for (int i; (i = claims.FromFront()) >= 0;) {
         GridStore::RowWriter &w = *writers[size_t(i)];
         stops[size_t(i)] = w.ReadRows(row, rows, cuts[size_t(i)], cuts[size_t(i) + 1], nullptr, [&](const char *at) {
@@ -191,7 +193,13 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
             break;
         }
         row = w.EndRow();
+        share = double(cuts[size_t(i) + 1] - p) / bytes;
     }
+    // The helper may still wait for the disk (reading the next block): the
+    // event loop keeps turning meanwhile, and a cancel stops its slices.
+    while (tick && !helper_->WaitFor(std::chrono::milliseconds(10)))
+        if (!tick(share))
+            stop = true;
     join.Wait();
     // In order, as far as the slices join up.
     for (int i = 0; i < n; ++i) {

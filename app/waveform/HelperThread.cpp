@@ -29,13 +29,21 @@ void HelperThread::Start(std::function<void()> task)
 
 void HelperThread::Wait()
 {
+    while (!WaitFor(std::chrono::hours(1))) {
+    }
+}
+
+bool HelperThread::WaitFor(std::chrono::milliseconds timeout)
+{
     std::unique_lock lock(mutex_);
-    wake_.wait(lock, [this] { return !busy_; });
+    if (!wake_.wait_for(lock, timeout, [this] { return !busy_; }))
+        return false;
     if (failure_) {
         const std::exception_ptr e = failure_;
         failure_ = nullptr;
         std::rethrow_exception(e);
     }
+    return true;
 }
 
 void HelperThread::Loop()

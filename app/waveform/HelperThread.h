@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -19,6 +20,8 @@ public:
     void Start(std::function<void()> task);
     // Returns once the task has run.
     void Wait();
+    // Wait for at most `timeout`: false when the task still runs.
+    bool WaitFor(std::chrono::milliseconds timeout);
 
 private:
     void Loop();
