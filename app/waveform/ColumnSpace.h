@@ -39,8 +39,14 @@ ColumnSpaceSource ChooseColumnSpace(std::size_t bytes, const ColumnSpaceOptions 
 
 // Bytes in a new cache file in `dir`, mapped; its blocks are taken on the disk
 // at once, so that a full disk is found here and not while the bytes are
-// written. Throws QmvError saying why it failed.
-std::shared_ptr<std::byte[]> MakeFileSpace(std::size_t bytes, const QString &dir);
+// written. Only on file systems that keep that promise (ext4, xfs, btrfs with
+// copy-on-write off for the file); a folder in memory (tmpfs) only when
+// `memory` has room for the bytes. Throws QmvError saying why it failed.
+std::shared_ptr<std::byte[]> MakeFileSpace(std::size_t bytes, const QString &dir,
+                                           const MemoryFiguresSource &memory = {});
+
+// Bytes in memory, aligned for a cache line.
+std::shared_ptr<std::byte[]> MakeMemorySpace(std::size_t bytes);
 
 // Whether p lies in a mapping of a cache file.
 bool InFileSpace(const void *p);

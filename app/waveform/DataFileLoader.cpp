@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -121,6 +122,24 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
     std::array<std::string, 3> unquotedFields;
     std::optional<double> timeFactor;
     std::optional<long long> announcedRows; // as the file wrote it, before any cap
+    // The waveform count narrows the grid, which drops cells of the earlier
+    // recording: it waits until the rows are sure to fit, and is applied however
+    // the header ends otherwise.
+    struct Columns {
+        GridStore &g;
+        int pending = -1; // columns to set, or none
+        bool refused = false;
+        void Apply()
+        {
+            if (pending >= 0)
+                g.SetColCount(std::exchange(pending, -1));
+        }
+        ~Columns()
+        {
+            if (!refused)
+                Apply();
+        }
+    } columns{grid};
     bool dataStarts = false;
     while (!dataStarts) {
         if (!source.Next(line))
@@ -160,7 +179,7 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             if (*n > kWaveformLimit)
                 target.ShowMessage(QStringLiteral("波形数は") + QString::number(kWaveformLimit)
                                    + QStringLiteral("以下である必要があります"));
-            grid.SetColCount(int(std::min<long long>(*n, kWaveformLimit)) + 1);
+            columns.pending = int(std::min<long long>(*n, kWaveformLimit)) + 1;
         } else if (Equals(key, keys.rowCount)) {
             const std::string_view text = headerFields.size() > 1 ? headerFields[1] : "";
             const auto n = ParseInteger(text);
@@ -171,10 +190,14 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             const long long rows = std::min({*n, source.BytesLeft() + 1, (long long)(INT_MAX - 1)});
             // Every row takes its place in the column arrays when the data
             // starts, beside the earlier recording: refused here, the grid keeps that.
+            columns.refused = true;
             grid.PrepareLoad(int(rows) + 1, ChooseColumnSpace(GridStore::BlockBytes(size_t(rows) + 1), options.columns,
                                                               options.memoryFigures));
+            columns.refused = false;
+            columns.Apply();
             grid.SetRowCount(int(rows) + 1);
         } else if (Equals(key, keys.names)) {
+            columns.Apply();
             double unused;
             grid.FillRow(0, line.begin, line.end, false, unused);
             for (int n = 1; n < grid.ColCount(); ++n) {
@@ -186,6 +209,7 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
         }
         dataStarts = Equals(key, keys.dataStart) || Equals(key, keys.dataStartIndented);
     }
+    columns.Apply();
 
     if (!timeFactor)
         throw QmvError(QStringLiteral("ヘッダに \"ｲﾝﾀｰﾊﾞﾙ(s):\" の行がないため、時間を計算できません。"));

@@ -27,7 +27,10 @@ using rowparse::ParseFields;
 using rowparse::ParsePlainRow;
 static_assert(rowparse::kMaxFields == GridStore::kMaxCols);
 constexpr double kInf = std::numeric_limits<double>::infinity();
+// Line copies come in blocks that double up to kLongestLineBlock: few blocks
+// (and few cache files) for a recording of many such lines.
 constexpr size_t kLineBlock = 1 << 20;
+constexpr size_t kLongestLineBlock = 64 << 20;
 // Rows between two looks at `stop` and `tick`.
 constexpr int kCheckEvery = 2048;
 
@@ -117,7 +120,7 @@ void GridStore::Storage::Allocate(size_t rows, const Storage *keep, ColumnSpaceS
     const size_t n = std::max<size_t>(rows, 1);
     const size_t k = keep ? std::min(keep->stored, n) : 0;
     const size_t bytes = BlockBytes(n);
-    std::shared_ptr<std::byte[]> b = from ? from(bytes) : std::make_shared_for_overwrite<std::byte[]>(bytes);
+    std::shared_ptr<std::byte[]> b = from ? from(bytes) : MakeMemorySpace(bytes);
     const size_t stride = Aligned(n * sizeof(double));
     auto *t = reinterpret_cast<double *>(b.get());
     std::array<double *, kValueCols> v;
@@ -207,8 +210,9 @@ std::uint32_t GridStore::AppendLineBytes(const char *begin, const char *end, boo
     const size_t len = size_t(end - begin) + (addBreak ? 1 : 0);
     if (lines_.empty() || lines_.back().size + len > lines_.back().capacity) {
         LineBlock next;
-        next.capacity = std::max(kLineBlock, len);
-        next.bytes = s_.space ? s_.space(next.capacity) : std::make_shared_for_overwrite<std::byte[]>(next.capacity);
+        const size_t grown = lines_.empty() ? kLineBlock : std::min(kLongestLineBlock, lines_.back().capacity * 2);
+        next.capacity = std::max({kLineBlock, grown, len});
+        next.bytes = s_.space ? s_.space(next.capacity) : MakeMemorySpace(next.capacity);
         lines_.push_back(std::move(next));
     }
     LineBlock &block = lines_.back();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The data table of the viewer, as the file wrote it.
@@ -161,6 +162,25 @@ private:
         bool colDecSet = false;
         // Makes the arrays for `rows` rows, from `space`, holding the first rows of `keep`.
         void Allocate(size_t rows, const Storage *keep, ColumnSpaceSource space);
+
+        Storage() = default;
+        // What is moved from holds no rows, and no pointer into the block it gave away.
+        Storage(Storage &&other) noexcept { *this = std::move(other); }
+        Storage &operator=(Storage &&other) noexcept
+        {
+            stored = std::exchange(other.stored, 0);
+            capacity = std::exchange(other.capacity, 0);
+            block = std::move(other.block);
+            times = std::exchange(other.times, nullptr);
+            values = std::exchange(other.values, {});
+            meta = std::exchange(other.meta, nullptr);
+            space = std::move(other.space);
+            lineRefs = std::move(other.lineRefs);
+            mixed = std::move(other.mixed);
+            colDec = other.colDec;
+            colDecSet = other.colDecSet;
+            return *this;
+        }
     };
 
     void Grow(size_t rows);

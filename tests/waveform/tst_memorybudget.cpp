@@ -6,13 +6,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cerrno>
-#include <cstring>
-
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -53,6 +50,7 @@ private slots:
     void refusal_data();
     void refusal();
     void openRefusedKeepsEarlierRecording();
+    void fullDiskKeepsEarlierRecording_data();
     void fullDiskKeepsEarlierRecording();
 };
 
@@ -136,110 +134,161 @@ void TestMemoryBudget::refusal()
     QCOMPARE(error, fits ? QString() : QStringLiteral("メモリが足りません。"));
 }
 
-// A load whose numbers fit in memory keeps them there; one that does not fit
-// keeps them in a cache file; one that fits in neither is refused before a row
-// is stored, and the grid still holds the recording before.
-void TestMemoryBudget::openRefusedKeepsEarlierRecording()
-{
-    QTemporaryDir dir;
+namespace {
+
+// Loads bytes into one grid, one load after another, with the memory figures
+// and the cache options given; returns the error's message.
+struct Loads {
     GridStore grid;
     TChannelTable table{};
     Recorder rec;
-    const auto load = [&](const QByteArray &bytes, MemoryFiguresSource figures, const QString &cacheDir) {
+    QString operator()(const QByteArray &bytes, MemoryFigures figures, const QString &cacheDir,
+                       quint64 memoryLimit = quint64(256) << 20)
+    {
         QByteArray copy = bytes;
         QBuffer in(&copy);
         in.open(QIODevice::ReadOnly);
         LoadOptions options;
-        options.memoryFigures = std::move(figures);
+        options.memoryFigures = [figures] { return figures; };
         options.columns.dir = cacheDir;
+        options.columns.memoryLimit = memoryLimit;
         try {
             LoadWaveform(QStringLiteral("/data/rec.PRN"), in, grid, table, rec, options);
         } catch (const QmvError &e) {
             return e.Message();
         }
         return QString();
-    };
+    }
+    // The recording of Recording(4, 4), every cell as it was.
+    void ExpectEarlier()
+    {
+        QCOMPARE(grid.ColCount(), 5);
+        QCOMPARE(grid.RowCount(), 5);
+        QCOMPARE(grid.Cells(4, 0), QStringLiteral("ch4"));
+        QCOMPARE(grid.Cells(2, 4), QStringLiteral("32"));
+        QCOMPARE(grid.Cells(4, 4), QStringLiteral("34"));
+        QCOMPARE(grid.Cells(1, 1), QStringLiteral("1"));
+        double t = 0;
+        QVERIFY(grid.CellNumber(0, 2, t) && t == 0.5);
+    }
+};
+
+// A small file system mounted for the test; empty Path() where none could be.
+class SmallMount {
+public:
+    // type "tmpfs", or "ext4" (an image of `size` bytes, looped).
+    SmallMount(const QString &type, const QString &size)
+    {
+        if (::geteuid() != 0) {
+            why_ = QStringLiteral("mounting a file system needs root");
+            return;
+        }
+        const QString at = dir_.filePath(QStringLiteral("mnt"));
+        QDir().mkpath(at);
+        QProcess p;
+        if (type == QLatin1String("tmpfs")) {
+            p.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", at});
+        } else {
+            const QString image = dir_.filePath(QStringLiteral("disk.img"));
+            p.start(QStringLiteral("sh"), {"-c", QStringLiteral("truncate -s %1 '%2' && mkfs.ext4 -q -F '%2' && "
+                                                                "mount -o loop '%2' '%3'")
+                                                     .arg(size, image, at)});
+        }
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+            why_ = QStringLiteral("cannot mount %1 here: %2").arg(type, QString::fromLocal8Bit(p.readAllStandardError()));
+            return;
+        }
+        path_ = at;
+    }
+    ~SmallMount()
+    {
+        if (!path_.isEmpty())
+            QProcess::execute(QStringLiteral("umount"), {"-l", path_});
+    }
+    QString Path() const { return path_; }
+    QString Why() const { return why_; }
+
+private:
+    QTemporaryDir dir_;
+    QString path_, why_;
+};
+
+} // namespace
+
+// A load whose numbers fit in memory keeps them there; one that does not fit
+// keeps them in a cache file; one that fits in neither is refused before a row
+// is stored or a column dropped, and the grid still holds the recording before.
+void TestMemoryBudget::openRefusedKeepsEarlierRecording()
+{
+    QTemporaryDir dir;
+    Loads load;
     const QString cache = dir.filePath(QStringLiteral("cache"));
-    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(2, 4)), {}, cache), QString());
-    QCOMPARE(grid.Cells(2, 4), QStringLiteral("32"));
-    QVERIFY(!grid.ColumnsInFile());
+    const MemoryFigures roomy{200 * MiB, 100 * MiB};
+    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(4, 4)), roomy, cache), QString());
+    load.ExpectEarlier();
+    QVERIFY(!load.grid.ColumnsInFile());
 
     // 200,000 rows need about 27 MB: more than 60 MB of room less the reserve.
     // Where no cache file can be made either (its folder would be under a file):
     const MemoryFigures tight{60 * MiB, std::nullopt};
     const QString noFolder =
         testfiles::Write(QDir(dir.path()), QStringLiteral("plain"), "x") + QStringLiteral("/cache");
-    const QString error = load(testfiles::Bytes(testfiles::Recording(3, 200000)), [&] { return tight; }, noFolder);
+    const QByteArray big = testfiles::Bytes(testfiles::Recording(1, 200000));
+    const QString error = load(big, tight, noFolder);
     QVERIFY2(error.startsWith(QStringLiteral("メモリが足りません。") + QDir::toNativeSeparators(noFolder)
                               + QStringLiteral(" に作業用のファイル（27 MB）を作れません。")),
              qPrintable(error));
-    QCOMPARE(grid.RowCount(), 5);
-    QCOMPARE(grid.Cells(2, 4), QStringLiteral("32"));
-    QCOMPARE(grid.Cells(1, 1), QStringLiteral("1"));
-    double t = 0;
-    QVERIFY(grid.CellNumber(0, 2, t) && t == 0.5);
+    load.ExpectEarlier();
 
     // With a cache folder it opens, its numbers in a file that no folder lists.
-    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(3, 200000)), [&] { return tight; }, cache), QString());
-    QCOMPARE(grid.RowCount(), 200001);
-    QVERIFY(grid.ColumnsInFile());
-    QCOMPARE(grid.Cells(3, 200000), QStringLiteral("1999993"));
+    QCOMPARE(load(big, tight, cache), QString());
+    QCOMPARE(load.grid.RowCount(), 200001);
+    QVERIFY(load.grid.ColumnsInFile());
+    QCOMPARE(load.grid.Cells(1, 200000), QStringLiteral("1999991"));
     QCOMPARE(QDir(cache).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 
-    // With room, in memory, also where no cache file could be made.
-    const MemoryFigures roomy{200 * MiB, 100 * MiB};
-    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(3, 200000)), [&] { return roomy; }, noFolder), QString());
-    QCOMPARE(grid.RowCount(), 200001);
-    QVERIFY(!grid.ColumnsInFile());
+    // With room, in memory; and in memory after all where a file was wanted
+    // (above the limit) but none could be made.
+    QCOMPARE(load(big, roomy, noFolder), QString());
+    QVERIFY(!load.grid.ColumnsInFile());
+    QCOMPARE(load(big, roomy, noFolder, 0), QString());
+    QVERIFY(!load.grid.ColumnsInFile());
+    QCOMPARE(load.grid.Cells(1, 200000), QStringLiteral("1999991"));
 }
 
-// A cache file on a full disk: a message that says so, before anything is
-// stored, and the next load goes on working.
+// A cache file on a full disk, or in a folder in memory without the room: a
+// message that says so, before anything is stored, and the next load goes on
+// working.
+void TestMemoryBudget::fullDiskKeepsEarlierRecording_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("small disk") << QStringLiteral("ext4") << QStringLiteral("ディスクの空きが足りません。");
+    QTest::newRow("folder in memory") << QStringLiteral("tmpfs")
+                                      << QStringLiteral("このフォルダはメモリの上にあり、その空きが足りません。");
+}
+
 void TestMemoryBudget::fullDiskKeepsEarlierRecording()
 {
-    if (::geteuid() != 0)
-        QSKIP("mounting the small file system needs root");
-    QTemporaryDir dir;
-    const QString mountPoint = dir.filePath(QStringLiteral("small"));
-    QVERIFY(QDir().mkpath(mountPoint));
-    const QByteArray target = QFile::encodeName(mountPoint);
-    if (::mount("tmpfs", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m") != 0)
-        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno))));
-    struct Unmount {
-        QByteArray at;
-        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
-    } unmount{target};
-
-    GridStore grid;
-    TChannelTable table{};
-    Recorder rec;
-    const auto load = [&](const QByteArray &bytes) {
-        QByteArray copy = bytes;
-        QBuffer in(&copy);
-        in.open(QIODevice::ReadOnly);
-        LoadOptions options;
-        options.memoryFigures = [] { return MemoryFigures{60 * MiB, std::nullopt}; };
-        options.columns.dir = mountPoint;
-        options.columns.memoryLimit = 0;
-        try {
-            LoadWaveform(QStringLiteral("/data/rec.PRN"), in, grid, table, rec, options);
-        } catch (const QmvError &e) {
-            return e.Message();
-        }
-        return QString();
-    };
-    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(2, 4))), QString());
-    QVERIFY(grid.ColumnsInFile());
-    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(3, 200000))),
-             QStringLiteral("メモリが足りません。") + QDir::toNativeSeparators(mountPoint)
-                 + QStringLiteral(" に作業用のファイル（27 MB）を作れません。ディスクの空きが足りません。"));
-    QCOMPARE(grid.RowCount(), 5);
-    QCOMPARE(grid.Cells(2, 4), QStringLiteral("32"));
-    QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
-    // What fits on the small disk goes there.
-    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(2, 4000))), QString());
-    QVERIFY(grid.ColumnsInFile());
-    QCOMPARE(grid.Cells(2, 4000), QStringLiteral("39992"));
+    QFETCH(QString, type);
+    QFETCH(QString, reason);
+    const SmallMount mount(type, QStringLiteral("2m"));
+    if (mount.Path().isEmpty())
+        QSKIP(qPrintable(mount.Why()));
+    Loads load;
+    const MemoryFigures roomy{200 * MiB, 100 * MiB};
+    const MemoryFigures tight{60 * MiB, std::nullopt};
+    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(4, 4)), roomy, mount.Path(), 0), QString());
+    QVERIFY(load.grid.ColumnsInFile());
+    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(1, 200000)), tight, mount.Path()),
+             QStringLiteral("メモリが足りません。") + QDir::toNativeSeparators(mount.Path())
+                 + QStringLiteral(" に作業用のファイル（27 MB）を作れません。") + reason);
+    load.ExpectEarlier();
+    QCOMPARE(QDir(mount.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    // What fits on the small file system goes there.
+    QCOMPARE(load(testfiles::Bytes(testfiles::Recording(2, 4000)), roomy, mount.Path(), 0), QString());
+    QVERIFY(load.grid.ColumnsInFile());
+    QCOMPARE(load.grid.Cells(2, 4000), QStringLiteral("39992"));
 }
 
 QTEST_GUILESS_MAIN(TestMemoryBudget)
