@@ -52,14 +52,14 @@ TData &Data()
 
 enum class TMode { Reduced, NoSummary, Segments };
 
-// Draws all series with the X axis showing [x0, x1] seconds.
-void DrawAll(benchmark::State &state, double x0, double x1, TMode mode)
+// Draws all series with the X axis showing [x0, x1] seconds, Y times yFactor.
+void DrawAll(benchmark::State &state, double x0, double x1, TMode mode, double yFactor = 1.0)
 {
     TData &d = Data();
     QImage image(1000, 600, QImage::Format_RGB32);
     Tgw_Scale xs(0), ys(Tgw_Scale::sfVertical);
     xs.SetMinMax(x0, x1);
-    ys.SetMinMax(-1, SeriesCount);
+    ys.SetMinMax(-1 * yFactor, SeriesCount * yFactor);
     xs.SetLinePos(Field.Left, Field.Bottom, Field.Width());
     ys.SetLinePos(Field.Left, Field.Bottom, Field.Height());
     for (auto _ : state) {
@@ -68,7 +68,7 @@ void DrawAll(benchmark::State &state, double x0, double x1, TMode mode)
         canvas.SetClipRect(Field);
         for (int s = 0; s < SeriesCount; ++s) {
             canvas.Pen().Color = RGBColor(40 + 13 * s, 255 - 11 * s, 90 + 9 * s);
-            const double *y = d.y[s].data();
+            const TScaledValues y(d.y[s].data(), yFactor);
             switch (mode) {
             case TMode::Reduced:
                 SeriesRaster::DrawReduced(canvas, xs, ys, d.x.data(), y, Points, Field, &d.summaries[s]);
@@ -92,6 +92,7 @@ void BM_ReducedFull(benchmark::State &state) { DrawAll(state, 0, Full, TMode::Re
 void BM_ReducedZoomTenth(benchmark::State &state) { DrawAll(state, 0.45 * Full, 0.55 * Full, TMode::Reduced); }
 void BM_ReducedZoomTenthPanned(benchmark::State &state) { DrawAll(state, 0.5 * Full, 0.6 * Full, TMode::Reduced); }
 void BM_ReducedFullPanned(benchmark::State &state) { DrawAll(state, 0.3 * Full, 1.3 * Full, TMode::Reduced); }
+void BM_ReducedFullScaled(benchmark::State &state) { DrawAll(state, 0, Full, TMode::Reduced, 2.5); }
 void BM_OnePassFull(benchmark::State &state) { DrawAll(state, 0, Full, TMode::NoSummary); }
 void BM_SegmentsFull(benchmark::State &state) { DrawAll(state, 0, Full, TMode::Segments); }
 
@@ -112,6 +113,7 @@ BENCHMARK(BM_ReducedFull)->Unit(benchmark::kMillisecond)->Repetitions(Reps)->Rep
 BENCHMARK(BM_ReducedZoomTenth)->Unit(benchmark::kMillisecond)->Repetitions(Reps)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReducedZoomTenthPanned)->Unit(benchmark::kMillisecond)->Repetitions(Reps)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ReducedFullPanned)->Unit(benchmark::kMillisecond)->Repetitions(Reps)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReducedFullScaled)->Unit(benchmark::kMillisecond)->Repetitions(Reps)->ReportAggregatesOnly(true);
 BENCHMARK(BM_OnePassFull)->Unit(benchmark::kMillisecond)->Repetitions(Reps)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SummaryBuild)->Unit(benchmark::kMillisecond)->Repetitions(Reps)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SegmentsFull)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -5,6 +5,8 @@
 //   BM_RubberBandMove/N    one move of the zoom band's corner; counts curve drawings
 //   BM_PanParts/N/part     where a pan step's time goes: 0 frame layer, 1 field
 //                          layer, 2 bitmap copy to the window
+//   BM_PanStepScaled/N/F   BM_PanStep with every curve shown times 2.5, as a
+//                          channel's multiplier does
 // The curves share one array of times, as the viewer's channels do.
 
 #include "BenchMain.h"
@@ -77,7 +79,7 @@ const Data &DataOf(int n)
 }
 
 struct PlotFixture {
-    explicit PlotFixture(int n, int viewFraction = 1)
+    explicit PlotFixture(int n, int viewFraction = 1, double yFactor = 1.0)
     {
         const Data &d = DataOf(n);
         plot.setFixedSize(kWidth, kHeight);
@@ -87,7 +89,7 @@ struct PlotFixture {
         for (int c = 0; c < kCurves; ++c) {
             auto line = std::make_unique<CountingLine>();
             line->LineAttr()->SetColor(RGBColor(64 + 12 * c, 255 - 10 * c, 128 + 7 * c));
-            line->SetPoints(d.x, d.y[size_t(c)], d.n);
+            line->SetPoints(d.x, d.y[size_t(c)], d.n, yFactor);
             line->SetPlot(&plot);
             lines.push_back(std::move(line));
         }
@@ -95,7 +97,7 @@ struct PlotFixture {
         const double span = tMax / viewFraction;
         const double from = (tMax - span) / 2;
         plot.BottomAxis()->SetMinMax(from, from + span);
-        plot.LeftAxis()->SetMinMax(-6.5, 6.5);
+        plot.LeftAxis()->SetMinMax(-6.5 * yFactor, 6.5 * yFactor);
         plot.show();
         while (!plot.windowHandle() || !plot.windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -121,9 +123,9 @@ struct PlotFixture {
     std::vector<std::unique_ptr<CountingLine>> lines;
 };
 
-void BM_PanStep(benchmark::State &state)
+void PanSteps(benchmark::State &state, double yFactor)
 {
-    PlotFixture f(int(state.range(0)), int(state.range(1)));
+    PlotFixture f(int(state.range(0)), int(state.range(1)), yFactor);
     const QPoint a(500, 300);
     f.Send(QEvent::MouseButtonPress, a, Qt::ControlModifier, Qt::LeftButton);
     int step = 0;
@@ -136,6 +138,9 @@ void BM_PanStep(benchmark::State &state)
     }
     f.Send(QEvent::MouseButtonRelease, a, Qt::ControlModifier, Qt::NoButton);
 }
+
+void BM_PanStep(benchmark::State &state) { PanSteps(state, 1.0); }
+void BM_PanStepScaled(benchmark::State &state) { PanSteps(state, 2.5); }
 
 void BM_RubberBandMove(benchmark::State &state)
 {
@@ -176,6 +181,8 @@ void PanArgs(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_PanStep)->Apply(PanArgs)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PanStepScaled)->Args({10000000, 1})->Args({10000000, 10})->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RubberBandMove)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond)->UseRealTime()
     ->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PanParts)->ArgsProduct({{1000000, 10000000}, {0, 1, 2}})->Unit(benchmark::kMillisecond)

@@ -23,7 +23,7 @@ struct TMapper {
     const Tgw_Scale &Xs;
     const Tgw_Scale &Ys;
     const double *X;
-    const double *Y;
+    TScaledValues Y;
     int Px(std::int64_t i) const { return Xs.ValueToPixel(X[i]); }
     int Py(std::int64_t i) const { return Ys.ValueToPixel(Y[i]); }
     QPoint P(std::int64_t i) const { return QPoint(Px(i), Py(i)); }
@@ -316,11 +316,11 @@ void ReduceSorted(const TMapper &map, TLineBatch &batch, std::int64_t n, const T
     // summary is read and the points whose extremes it does not settle are
     // asked for.
     for (std::int64_t r = 0; r < runCount; ++r)
-        summary.Prefetch(map.Y, int(runs.Starts[r + 1]));
+        summary.Prefetch(map.Y.Values, int(runs.Starts[r + 1]));
     constexpr std::int64_t Plan = 8, Ring = 16;
     TSeriesSummary::TPendingYRange pending[Ring];
     const auto plan = [&](std::int64_t r) {
-        pending[r % Ring] = summary.BeginYRange(map.Y, int(runs.Starts[r]), int(runs.Starts[r + 1] - 1));
+        pending[r % Ring] = summary.BeginYRange(map.Y.Values, int(runs.Starts[r]), int(runs.Starts[r + 1] - 1));
     };
     for (std::int64_t r = 0; r < std::min(Plan, runCount); ++r)
         plan(r);
@@ -412,7 +412,7 @@ bool CanReduce(const TPen &pen)
            (ToQColor(pen.Color).alpha() == 255 || pen.Color == colors::clNone);
 }
 
-void DrawSegments(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, const double *y,
+void DrawSegments(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, TScaledValues y,
                   int count, const TRect *clip)
 {
     if (count < 2 || canvas.Pen().Style == psClear)
@@ -433,7 +433,7 @@ void DrawSegments(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, con
     }
 }
 
-void DrawReduced(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, const double *y,
+void DrawReduced(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, TScaledValues y,
                  int count, const TRect &clip, const TSeriesSummary *summary,
                  const std::shared_ptr<const double[]> &sharedX)
 {
@@ -444,14 +444,15 @@ void DrawReduced(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, cons
         return;
     const TMapper map{xs, ys, x, y};
     TLineBatch batch(area);
-    if (summary && summary->Count() == count && summary->XNonDecreasing())
+    // A summary of the raw values tells nothing of values scaled by 0 or infinity.
+    if (summary && summary->Count() == count && summary->XNonDecreasing() && TScaledValues::KeepsOrder(y.Factor))
         ReduceSorted(map, batch, count, *summary, sharedX);
     else
         ReduceUnsorted(map, batch, count);
     canvas.Lines(batch.Lines().data(), int(batch.Lines().size()));
 }
 
-void DrawLine(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, const double *y,
+void DrawLine(TCanvas &canvas, const Tgw_Scale &xs, const Tgw_Scale &ys, const double *x, TScaledValues y,
               int count, const TRect &clip, const TSeriesSummary *summary,
               const std::shared_ptr<const double[]> &sharedX)
 {

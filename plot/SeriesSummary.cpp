@@ -217,14 +217,20 @@ TSeriesSummary::TPendingYRange TSeriesSummary::BeginYRange(const double *y, int 
     return q;
 }
 
-TSeriesSummary::TYRange TSeriesSummary::EndYRange(const double *y, const TPendingYRange &q) const
+TSeriesSummary::TYRange TSeriesSummary::EndYRange(TScaledValues y, const TPendingYRange &q) const
 {
     double mn = q.Min, mx = q.Max;
     bool nan = q.NaN;
     for (int k = 0; k < 2; ++k) {
         if (q.From[k] >= q.To[k])
             continue;
-        nan = ScanExtremes(y + q.From[k], q.To[k] - q.From[k], mn, mx) || nan;
+        nan = ScanExtremes(y.Values + q.From[k], q.To[k] - q.From[k], mn, mx) || nan;
+    }
+    if (mn <= mx && y.Factor != 1.0) {
+        // The scaled extremes are the raw ones scaled, swapped by a negative factor.
+        const double a = mn * y.Factor, b = mx * y.Factor;
+        mn = y.Factor > 0 ? a : b;
+        mx = y.Factor > 0 ? b : a;
     }
     TYRange r;
     r.HasNaN = nan;
@@ -236,9 +242,9 @@ TSeriesSummary::TYRange TSeriesSummary::EndYRange(const double *y, const TPendin
     return r;
 }
 
-TSeriesSummary::TYRange TSeriesSummary::YRange(const double *y, int first, int last) const
+TSeriesSummary::TYRange TSeriesSummary::YRange(TScaledValues y, int first, int last) const
 {
-    return EndYRange(y, BeginYRange(y, first, last));
+    return EndYRange(y, BeginYRange(y.Values, first, last));
 }
 
 // Kept out of interprocedural analysis: a function of nothing but prefetches

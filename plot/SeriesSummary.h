@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScaledValues.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -8,7 +10,9 @@
 // What a repaint needs to know about a series without reading all its points:
 // whether X never decreases, and min/max of Y over blocks of 64 points, then
 // of 8 such blocks, of 8 of those, and so on. Holds no pointer to the data;
-// about 1/50 of its size.
+// about 1/50 of its size. It summarises the values as stored; the queries
+// answer for those values times a factor that TScaledValues::KeepsOrder, so
+// that one summary serves whatever multiplier the series is shown with.
 class TSeriesSummary {
 public:
     // Y extremes of a range of points; NaN values are left out of Min/Max.
@@ -33,9 +37,9 @@ public:
     int Count() const { return m_count; }
     // True when X[i] >= X[i - 1] for every i (false once a NaN X is involved).
     bool XNonDecreasing() const { return m_xNonDecreasing; }
-    // Extremes of y[first..last], both inclusive; y is the array summarised.
+    // Extremes of y[first..last], both inclusive; y.Values is the array summarised.
     // Points at the ends are read only where their block could hold a new extreme.
-    TYRange YRange(const double *y, int first, int last) const;
+    TYRange YRange(TScaledValues y, int first, int last) const;
     // YRange in two steps, so that other work can go on while the points it
     // still has to read come from memory: BeginYRange reads the summary and
     // asks for those points, EndYRange reads them.
@@ -46,7 +50,7 @@ public:
         int From[2] = {0, 0}, To[2] = {0, 0}; // points still to read
     };
     TPendingYRange BeginYRange(const double *y, int first, int last) const;
-    TYRange EndYRange(const double *y, const TPendingYRange &pending) const;
+    TYRange EndYRange(TScaledValues y, const TPendingYRange &pending) const;
     // Asks the memory ahead of time for what YRange reads when a range starts
     // or ends at point i (the points next to it, the blocks around it).
     void Prefetch(const double *y, int i) const;
@@ -54,7 +58,7 @@ public:
     // j..last. keep must hold for every value between two values it holds for;
     // whole blocks are then judged by their extremes.
     template <typename Keep>
-    int TrailingRunStart(const double *y, int first, int last, Keep keep) const;
+    int TrailingRunStart(TScaledValues y, int first, int last, Keep keep) const;
     std::size_t MemoryBytes() const;
     // Same points summarised the same way, however the summary was grown.
     friend bool operator==(const TSeriesSummary &, const TSeriesSummary &) = default;
@@ -86,7 +90,7 @@ private:
 };
 
 template <typename Keep>
-int TSeriesSummary::TrailingRunStart(const double *y, int first, int last, Keep keep) const
+int TSeriesSummary::TrailingRunStart(TScaledValues y, int first, int last, Keep keep) const
 {
     const TLevel *blocks = m_levels.empty() ? nullptr : &m_levels.front();
     int j = last + 1;
@@ -94,7 +98,8 @@ int TSeriesSummary::TrailingRunStart(const double *y, int first, int last, Keep 
         if (blocks && (j & (BlockSize - 1)) == 0 && j - BlockSize >= first && j <= m_count) {
             const int b = (j >> BlockShift) - 1;
             const TExtremes &e = blocks->Blocks[std::size_t(b)];
-            if (!(m_hasNaN && blocks->NaN[std::size_t(b)]) && keep(e.Min) && keep(e.Max)) {
+            // The scaled extremes bound the block's scaled values, whichever way the factor orders them.
+            if (!(m_hasNaN && blocks->NaN[std::size_t(b)]) && keep(e.Min * y.Factor) && keep(e.Max * y.Factor)) {
                 j -= BlockSize;
                 continue;
             }

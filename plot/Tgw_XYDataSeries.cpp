@@ -33,13 +33,22 @@ int Tgw_XYDataSeries::Capacity() const
 void Tgw_XYDataSeries::MakeOwn(size_t room)
 {
     if (m_sharedX || m_sharedY) {
-        std::vector<double> x(m_x, m_x + m_count), y(m_y, m_y + m_count);
+        std::vector<double> x(m_x, m_x + m_count), y;
         x.reserve(room);
         y.reserve(room);
+        const TScaledValues stored = YValues();
+        for (int i = 0; i < m_count; ++i)
+            y.push_back(stored[i]);
         m_ownX.swap(x);
         m_ownY.swap(y);
         m_sharedX.reset();
         m_sharedY.reset();
+        if (m_yFactor != 1.0) {
+            // The stored values changed, though not the points: what was built
+            // from the stored values is no longer of them.
+            m_yFactor = 1.0;
+            ++m_resetVersion;
+        }
     } else {
         m_ownX.resize(size_t(m_count));
         m_ownY.resize(size_t(m_count));
@@ -89,6 +98,7 @@ void Tgw_XYDataSeries::Clear()
     if (m_sharedX || m_sharedY) {
         m_sharedX.reset();
         m_sharedY.reset();
+        m_yFactor = 1.0;
         m_ownX.reserve(kStep + 1);
         m_ownY.reserve(kStep + 1);
         m_x = m_ownX.data();
@@ -99,31 +109,42 @@ void Tgw_XYDataSeries::Clear()
         NotifyPlot(nkData);
 }
 
-void Tgw_XYDataSeries::SetPoints(std::shared_ptr<const double[]> x, std::shared_ptr<const double[]> y, int n)
+void Tgw_XYDataSeries::SetPoints(std::shared_ptr<const double[]> x, std::shared_ptr<const double[]> y, int n,
+                                 double yFactor)
 {
     Extents e{0, 0, 0, 0};
     if (n > 0) {
-        e = {x[0], x[0], y[0], y[0]};
+        const TScaledValues v(y.get(), yFactor);
+        e = {x[0], x[0], v[0], v[0]};
         // The same tests as appending point by point, so NaN is treated alike.
         for (int i = 1; i < n; ++i) {
             if (x[i] < e.XMin)
                 e.XMin = x[i];
             else if (x[i] > e.XMax)
                 e.XMax = x[i];
-            if (y[i] < e.YMin)
-                e.YMin = y[i];
-            else if (y[i] > e.YMax)
-                e.YMax = y[i];
+            const double yi = v[i];
+            if (yi < e.YMin)
+                e.YMin = yi;
+            else if (yi > e.YMax)
+                e.YMax = yi;
         }
     }
-    SetPoints(std::move(x), std::move(y), n, e);
+    SetPoints(std::move(x), std::move(y), n, e, yFactor);
 }
 
 void Tgw_XYDataSeries::SetPoints(std::shared_ptr<const double[]> x, std::shared_ptr<const double[]> y, int n,
-                                 const Extents &known)
+                                 const Extents &known, double yFactor)
 {
     const bool hadPoints = m_count > 0;
     n = std::max(n, 0);
+    if (!TScaledValues::KeepsOrder(yFactor) && n > 0) {
+        // Drawing could not rely on the extremes of the values as stored.
+        auto scaled = std::make_shared_for_overwrite<double[]>(size_t(n));
+        for (int i = 0; i < n; ++i)
+            scaled[size_t(i)] = y[i] * yFactor;
+        y = std::move(scaled);
+    }
+    m_yFactor = TScaledValues::KeepsOrder(yFactor) ? yFactor : 1.0;
     m_sharedX = std::move(x);
     m_sharedY = std::move(y);
     m_ownX.clear();

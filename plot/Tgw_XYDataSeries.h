@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScaledValues.h"
 #include "Tgw_DataSeries.h"
 
 #include <memory>
@@ -20,26 +21,31 @@ public:
     int Count() const { return m_count; }
     // Highest index the point arrays hold: grows in steps of 32 as points are added.
     int Capacity() const;
-    // The stored points, Count() of each, contiguous.
+    // The stored points, Count() of each, contiguous. Y reads the stored
+    // values times the factor they were set with: YValues()[i] is point i's
+    // value, YValues().Values the array as stored.
     const double *XValues() const { return m_x; }
-    const double *YValues() const { return m_y; }
-    // The X and Y values when they are arrays shared with others (never written), else null.
+    TScaledValues YValues() const { return {m_y, m_yFactor}; }
+    // The X and Y arrays when they are shared with others (never written), else null.
     const std::shared_ptr<const double[]> &SharedXValues() const { return m_sharedX; }
     const std::shared_ptr<const double[]> &SharedYValues() const { return m_sharedY; }
 
     void AddXY(double x, double y);
     void Clear();
 
-    // The series becomes what Clear followed by AddXY(x[i], y[i]) for every i
-    // below n would make it, with one notification of the plot instead of n.
-    // The arrays are shared, not copied, until a point is appended.
-    void SetPoints(std::shared_ptr<const double[]> x, std::shared_ptr<const double[]> y, int n);
-    // Extents of the points to come, when the caller already knows them: saves a pass.
+    // The series becomes what Clear followed by AddXY(x[i], y[i] * yFactor)
+    // for every i below n would make it, with one notification of the plot
+    // instead of n. The arrays are shared, not copied, until a point is
+    // appended; a factor that TScaledValues::KeepsOrder is applied as the
+    // values are read, any other is applied once to a copy of y.
+    void SetPoints(std::shared_ptr<const double[]> x, std::shared_ptr<const double[]> y, int n,
+                   double yFactor = 1.0);
+    // Extents of the points to come (the scaled Y), when the caller already knows them: saves a pass.
     struct Extents {
         double XMin, XMax, YMin, YMax;
     };
     void SetPoints(std::shared_ptr<const double[]> x, std::shared_ptr<const double[]> y, int n,
-                   const Extents &known);
+                   const Extents &known, double yFactor = 1.0);
 
     bool GetXMin(double &value) const override;
     bool GetXMax(double &value) const override;
@@ -71,6 +77,7 @@ private:
     std::shared_ptr<const double[]> m_sharedX, m_sharedY;
     const double *m_x = nullptr;
     const double *m_y = nullptr;
+    double m_yFactor = 1.0; // of shared Y only: points of the series' own are stored scaled
     double m_xMin = 0, m_xMax = 0, m_yMin = 0, m_yMax = 0;
     quint64 m_resetVersion = 0;
 };

@@ -46,14 +46,15 @@ Tgw_Axis *Tgw_XYLine::VertAxis() const
     return YAxis() == dsyRight ? Plot()->RightAxis() : Plot()->LeftAxis();
 }
 
-// The summary follows the points: appended points are added, anything else rebuilds it.
+// The summary follows the points: appended points are added, anything else
+// rebuilds it. It is of the values as stored, whatever factor they are shown with.
 const TSeriesSummary *Tgw_XYLine::CurrentSummary()
 {
     if (m_summaryReset != ResetVersion() || m_summary.Count() > Count()) {
-        m_summary.Rebuild(XValues(), YValues(), Count());
+        m_summary.Rebuild(XValues(), YValues().Values, Count());
         m_summaryReset = ResetVersion();
     } else if (m_summary.Count() < Count()) {
-        m_summary.Append(XValues(), YValues(), Count());
+        m_summary.Append(XValues(), YValues().Values, Count());
     }
     return &m_summary;
 }
@@ -66,7 +67,7 @@ int Tgw_XYLine::PrepareDrawing(int count, bool xRises)
     }
     const int upTo = std::clamp(count, 0, Count());
     if (m_summary.Count() < upTo)
-        m_summary.Append(XValues(), YValues(), upTo, xRises);
+        m_summary.Append(XValues(), YValues().Values, upTo, xRises);
     return m_summary.Count();
 }
 
@@ -121,12 +122,13 @@ void Tgw_XYLine::DrawSymbols(TCanvas &canvas, const Tgw_Axis &xs, const Tgw_Axis
     m_pointAttr->ApplyToBrush(canvas.Brush());
     const TRect &field = Plot()->FieldRect();
     const double *x = XValues();
-    const double *y = YValues();
+    const TScaledValues y = YValues();
     for (int i = 0; i < Count(); ++i) {
+        const double yv = y[i];
         const int px = xs.ValueToPixel(x[i]);
-        const int py = ys.ValueToPixel(y[i]);
+        const int py = ys.ValueToPixel(yv);
         if (px >= field.Left && px < field.Right && py >= field.Top && py < field.Bottom)
-            DrawSymbol(canvas, x[i], y[i], px, py);
+            DrawSymbol(canvas, x[i], yv, px, py);
     }
 }
 

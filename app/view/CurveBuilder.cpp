@@ -25,11 +25,12 @@ void CurveBuilder::Build(Tgw_XYLine &line, const GridStore &grid, int n, double 
     };
     if (grid.RowsTimed(rows)) {
         // The numbers were read with the file: the curve shares them, as the
-        // points Clear and AddXY row by row would have made.
+        // points Clear and AddXY row by row would have made, and applies the
+        // multiplier as it reads them.
         const auto times = grid.ColumnNumbers(0);
         const auto values = grid.ColumnNumbers(n);
         const std::shared_ptr<const double[]> x(times, times.get() + 1);
-        std::shared_ptr<const double[]> y(values, values.get() + 1);
+        const std::shared_ptr<const double[]> y(values, values.get() + 1);
         const int available = rows - 1;
         Tgw_XYDataSeries::Extents known{};
         if (power == 1.0 && grid.KnownExtents(n, rows, known.YMin, known.YMax)
@@ -39,19 +40,17 @@ void CurveBuilder::Build(Tgw_XYLine &line, const GridStore &grid, int n, double 
             line.SetActive(visible);
             return;
         }
-        // One pass: where the numbers end, and their extents as adding them one by one finds them.
-        std::shared_ptr<double[]> scaled;
-        if (power != 1.0) {
+        // A multiplier of 0, infinity or NaN still costs the curve a scaled copy of its own.
+        if (!TScaledValues::KeepsOrder(power))
             RequireMemory(quint64(std::max(available, 1)) * sizeof(double), memory);
-            scaled = std::make_shared_for_overwrite<double[]>(size_t(std::max(available, 1)));
-        }
+        // One pass: where the numbers end, and their extents as adding them one by one finds them.
+        const TScaledValues scaled(y.get(), power);
         Tgw_XYDataSeries::Extents e{};
         int count = 0;
         for (; count < available; ++count) {
-            const double raw = y[count];
-            if (std::isnan(raw))
+            if (std::isnan(y[count]))
                 break;
-            const double v = scaled ? (scaled[size_t(count)] = raw * power) : raw;
+            const double v = scaled[count];
             if (count == 0) {
                 e.YMin = e.YMax = v;
             } else if (v < e.YMin) {
@@ -60,8 +59,6 @@ void CurveBuilder::Build(Tgw_XYLine &line, const GridStore &grid, int n, double 
                 e.YMax = v;
             }
         }
-        if (scaled)
-            y = scaled;
         if (count > 0) {
             if (timeExtents_.Generation != grid.Generation() || timeExtents_.Count != count) {
                 timeExtents_ = {grid.Generation(), count, x[0], x[0]};
@@ -75,7 +72,7 @@ void CurveBuilder::Build(Tgw_XYLine &line, const GridStore &grid, int n, double 
             e.XMin = timeExtents_.Min;
             e.XMax = timeExtents_.Max;
         }
-        line.SetPoints(x, y, count, e);
+        line.SetPoints(x, y, count, e, power);
         if (count < rows - 1)
             throw notANumber(count + 1);
     } else {

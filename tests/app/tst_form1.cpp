@@ -659,7 +659,7 @@ void TestForm1::tickingShowsAndHides()
     f.LoadDataFile(Write(QStringLiteral("t.PRN"), Recording(3, 5)));
     f.RebuildAllChannels();
     Tgw_XYLine *line = f.FindSeries(2);
-    const double *points = line->YValues();
+    const double *points = line->YValues().Values;
     QVERIFY(line->Active());
     const QRect box = f.CheckListBox1->visualItemRect(f.CheckListBox1->item(1));
     QStyleOptionViewItem opt;
@@ -677,7 +677,7 @@ void TestForm1::tickingShowsAndHides()
     QTest::mouseClick(f.CheckListBox1->viewport(), Qt::LeftButton, {}, onBox);
     QVERIFY(f.ChannelTable[2].Visible);
     QVERIFY(line->Active());
-    QCOMPARE(line->YValues(), points); // the same points, not rebuilt
+    QCOMPARE(line->YValues().Values, points); // the same points, not rebuilt
     QCOMPARE(line->Count(), 5);
 }
 

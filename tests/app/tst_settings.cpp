@@ -224,6 +224,9 @@ void TestSettings::applyStoresAndRebuilds()
     QCOMPARE(line->Count(), 3);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(line->YValues()[i], (i * 10 + 2) * 2.5);
+    // Shown from the grid's own column, not from a scaled copy of it.
+    QVERIFY(f.Grid().RowsTimed(f.Grid().RowCount()));
+    QCOMPARE(line->SharedYValues().get(), f.Grid().ColumnNumbers(2).get() + 1);
     // Other channels are left alone.
     QCOMPARE(f.FindSeries(1)->YValues()[1], 11.0);
 

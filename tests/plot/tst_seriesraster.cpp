@@ -66,7 +66,8 @@ TPen ThinPen()
     return pen;
 }
 
-QImage Render(const TCase &c, TPath path, const TPen &pen = ThinPen())
+// Y is drawn times yFactor, read from the unscaled values.
+QImage Render(const TCase &c, TPath path, const TPen &pen = ThinPen(), double yFactor = 1.0)
 {
     QImage img(W, H, QImage::Format_RGB32);
     img.fill(Qt::black);
@@ -76,23 +77,24 @@ QImage Render(const TCase &c, TPath path, const TPen &pen = ThinPen())
     canvas.Pen() = pen;
     canvas.Brush().Style = bsClear;
     const TSeries &s = c.Series;
+    const TScaledValues y(s.Y.data(), yFactor);
     TSeriesSummary summary;
     switch (path) {
     case TPath::Segments:
-        SeriesRaster::DrawSegments(canvas, sc.xs, sc.ys, s.X.data(), s.Y.data(), s.Count());
+        SeriesRaster::DrawSegments(canvas, sc.xs, sc.ys, s.X.data(), y, s.Count());
         break;
     case TPath::Summary:
         summary.Rebuild(s.X.data(), s.Y.data(), s.Count());
-        SeriesRaster::DrawReduced(canvas, sc.xs, sc.ys, s.X.data(), s.Y.data(), s.Count(), Field, &summary);
+        SeriesRaster::DrawReduced(canvas, sc.xs, sc.ys, s.X.data(), y, s.Count(), Field, &summary);
         break;
     case TPath::NoSummary:
-        SeriesRaster::DrawReduced(canvas, sc.xs, sc.ys, s.X.data(), s.Y.data(), s.Count(), Field, nullptr);
+        SeriesRaster::DrawReduced(canvas, sc.xs, sc.ys, s.X.data(), y, s.Count(), Field, nullptr);
         break;
     case TPath::Appended:
         // Grown in uneven steps, as a streaming series would be.
         for (int n = 0; n < s.Count();)
             summary.Append(s.X.data(), s.Y.data(), n = std::min(s.Count(), n * 3 + 7));
-        SeriesRaster::DrawLine(canvas, sc.xs, sc.ys, s.X.data(), s.Y.data(), s.Count(), Field, &summary);
+        SeriesRaster::DrawLine(canvas, sc.xs, sc.ys, s.X.data(), y, s.Count(), Field, &summary);
         break;
     }
     canvas.Flush();
@@ -329,9 +331,11 @@ private slots:
     void reducedMatchesSegments();
     void otherPensKeepSegments_data();
     void otherPensKeepSegments();
+    void scaledDrawsLikeScaledCopy_data();
+    void scaledDrawsLikeScaledCopy();
     void farSegmentsSkipped();
-    void yRangeMatchesScan_data();
-    void yRangeMatchesScan();
+    void queriesMatchScan_data();
+    void queriesMatchScan();
     void summaryGrowsLikeOneBuild_data();
     void summaryGrowsLikeOneBuild();
     void xOrderFlag_data();
@@ -498,6 +502,82 @@ void TestSeriesRaster::otherPensKeepSegments()
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
 }
 
+void TestSeriesRaster::scaledDrawsLikeScaledCopy_data()
+{
+    QTest::addColumn<TCase>("c");
+    QTest::addColumn<double>("factor");
+    // Cases where the extremes of a column and their final stretches decide pixels.
+    TSeries nanY = Walk(20000, 25);
+    for (int i = 100; i < nanY.Count(); i += 997)
+        nanY.Y[i] = NaN;
+    TSeries infY = NoisySine(20000, 27);
+    infY.Y[5000] = Inf;
+    infY.Y[15000] = -Inf;
+    TView zoomY;
+    zoomY.YMin = 129;
+    zoomY.YMax = 131;
+    TView invertedZoom = XRange(150, 184);
+    invertedZoom.XInversed = invertedZoom.YInversed = true;
+    const std::pair<const char *, TCase> cases[] = {
+        {"NaN in Y", Case(nanY)},
+        {"infinite Y", Case(infY)},
+        {"final stretches", Case(FinalStretches(46))},
+        {"square wave", Case(SquareWave(30000, 42, 40))},
+        {"values on row edges", Case(RowEdges(20000, 43))},
+        {"Y zoomed, far rows", Case(NoisySine(20000, 18), zoomY)},
+        {"zoomed, panned, inverted", Case(Walk(50000, 22), invertedZoom)},
+        {"X in random order", Case(Scattered(3000, 23, -40, 380))},
+    };
+    // 1e306 takes values above 180 past the largest double. 0 and infinity
+    // make NaN of infinity and 0, and draw without the summary: the first two
+    // cases tell enough there.
+    for (const double factor : {2.5, -0.5, 1e-300, 1e306, 0.0, Inf}) {
+        const std::size_t shown = TScaledValues::KeepsOrder(factor) ? std::size(cases) : 2;
+        for (std::size_t k = 0; k < shown; ++k) {
+            const auto &[name, c] = cases[k];
+            TCase scaled = c;
+            if (std::isfinite(factor) && factor != 0) {
+                // The same picture, unless a value overflowed.
+                const double a = std::min(c.View.YMin * factor, 1.7e308), b = std::min(c.View.YMax * factor, 1.7e308);
+                scaled.View.YMin = std::min(a, b);
+                scaled.View.YMax = std::max(a, b);
+            }
+            QTest::addRow("%s times %g", name, factor) << scaled << factor;
+        }
+    }
+}
+
+// A series drawn times a factor gives the pixels of one whose values were
+// multiplied into a copy beforehand, whichever way it is drawn.
+void TestSeriesRaster::scaledDrawsLikeScaledCopy()
+{
+    QFETCH(TCase, c);
+    QFETCH(double, factor);
+    TCase copy = c;
+    for (double &v : copy.Series.Y)
+        v *= factor;
+    if (std::isfinite(factor) && factor != 0)
+        QVERIFY(LitPixels(Render(copy, TPath::Segments)) > 0);
+    TPen dashed = ThinPen(), wide = ThinPen();
+    dashed.Style = psDash;
+    wide.Width = 3;
+    for (const TPen &pen : {ThinPen(), dashed, wide}) {
+        for (TPath path : {TPath::Segments, TPath::Summary, TPath::NoSummary, TPath::Appended}) {
+            if (pen.Style != psSolid || pen.Width != 1) {
+                if (path != TPath::Appended)
+                    continue; // only DrawLine chooses the segments for these pens
+            }
+            const QString diff = FirstDifference(Render(copy, path, pen), Render(c, path, pen, factor));
+            QVERIFY2(diff.isEmpty(),
+                     qPrintable(QStringLiteral("%1, pen %2/%3: %4")
+                                    .arg(QLatin1String(PathNames[int(path)]))
+                                    .arg(int(pen.Style))
+                                    .arg(pen.Width)
+                                    .arg(diff)));
+        }
+    }
+}
+
 // Points 0 to 9 lie beyond -16000 pixels: their segments are skipped, and the
 // segment from point 9 is drawn toward x = -16383, clipped at the field.
 void TestSeriesRaster::farSegmentsSkipped()
@@ -514,34 +594,46 @@ void TestSeriesRaster::farSegmentsSkipped()
     }
 }
 
-void TestSeriesRaster::yRangeMatchesScan_data()
+void TestSeriesRaster::queriesMatchScan_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<double>("nanShare");
     QTest::addColumn<int>("levels"); // values from so many levels; 0: any value
-    QTest::newRow("1") << 1 << 0.0 << 0;
-    QTest::newRow("64") << 64 << 0.0 << 0;
-    QTest::newRow("65 with NaN") << 65 << 0.1 << 0;
-    QTest::newRow("4101") << 4101 << 0.0 << 0;
-    QTest::newRow("300000 with NaN") << 300000 << 0.001 << 0;
-    QTest::newRow("5000 mostly NaN") << 5000 << 0.97 << 0;
+    QTest::addColumn<double>("factor"); // the queries are of the values times this
+    QTest::newRow("1") << 1 << 0.0 << 0 << 1.0;
+    QTest::newRow("64") << 64 << 0.0 << 0 << 1.0;
+    QTest::newRow("65 with NaN") << 65 << 0.1 << 0 << 1.0;
+    QTest::newRow("4101") << 4101 << 0.0 << 0 << 1.0;
+    QTest::newRow("300000 with NaN") << 300000 << 0.001 << 0 << 1.0;
+    QTest::newRow("5000 mostly NaN") << 5000 << 0.97 << 0 << 1.0;
     // Blocks whose extremes equal those found elsewhere in the range.
-    QTest::newRow("100000 on three levels") << 100000 << 0.0 << 3;
-    QTest::newRow("40000 on five levels with NaN") << 40000 << 0.0005 << 5;
+    QTest::newRow("100000 on three levels") << 100000 << 0.0 << 3 << 1.0;
+    QTest::newRow("40000 on five levels with NaN") << 40000 << 0.0005 << 5 << 1.0;
+    // Scaled: the order reversed, values past the largest double, and values
+    // rounded to a few steps of the smallest, many of them to zero.
+    QTest::newRow("40000 with NaN, times -0.5") << 40000 << 0.001 << 0 << -0.5;
+    QTest::newRow("40000 on five levels, times -3") << 40000 << 0.0 << 5 << -3.0;
+    QTest::newRow("40000 with NaN, times 1e306") << 40000 << 0.001 << 0 << 1e306;
+    QTest::newRow("40000, times -1e306") << 40000 << 0.0 << 0 << -1e306;
+    QTest::newRow("40000 with NaN, times 1e-321") << 40000 << 0.001 << 0 << 1e-321;
 }
 
-void TestSeriesRaster::yRangeMatchesScan()
+// YRange and TrailingRunStart, of the values times a factor, answer as a scan
+// of the scaled values does.
+void TestSeriesRaster::queriesMatchScan()
 {
     QFETCH(int, count);
     QFETCH(double, nanShare);
     QFETCH(int, levels);
+    QFETCH(double, factor);
     std::mt19937 rng(count);
     std::uniform_real_distribution<double> u(-1e3, 1e3), share(0, 1);
     std::uniform_int_distribution<int> level(0, std::max(0, levels - 1));
-    std::vector<double> x(count), y(count);
+    std::vector<double> x(count), y(count), scaled(count);
     for (int i = 0; i < count; ++i) {
         x[i] = i;
         y[i] = share(rng) < nanShare ? NaN : levels ? 10.0 * level(rng) : u(rng);
+        scaled[i] = y[i] * factor;
     }
     TSeriesSummary built, grown;
     built.Rebuild(x.data(), y.data(), count);
@@ -550,6 +642,7 @@ void TestSeriesRaster::yRangeMatchesScan()
     grown.Append(x.data(), y.data(), count);
     QCOMPARE(built.Count(), count);
     QCOMPARE(grown.Count(), count);
+    const TScaledValues values(y.data(), factor);
 
     std::uniform_int_distribution<int> pos(0, count - 1), len(0, 5000);
     for (int q = 0; q < 2000; ++q) {
@@ -557,22 +650,31 @@ void TestSeriesRaster::yRangeMatchesScan()
         TSeriesSummary::TYRange want;
         double mn = Inf, mx = -Inf;
         for (int i = a; i <= b; ++i) {
-            if (std::isnan(y[i])) {
+            if (std::isnan(scaled[i])) {
                 want.HasNaN = true;
                 continue;
             }
-            mn = std::min(mn, y[i]);
-            mx = std::max(mx, y[i]);
+            mn = std::min(mn, scaled[i]);
+            mx = std::max(mx, scaled[i]);
         }
         want.HasValue = mn <= mx;
+        // Values up to the last one: whole blocks pass or fail by their extremes.
+        const auto keep = [&](double v) { return v <= scaled[b]; };
+        int run = b + 1;
+        while (run > a && keep(scaled[run - 1]))
+            --run;
         for (const TSeriesSummary *s : {&built, &grown}) {
-            const TSeriesSummary::TYRange got = s->YRange(y.data(), a, b);
+            const TSeriesSummary::TYRange got = s->YRange(values, a, b);
             QCOMPARE(got.HasNaN, want.HasNaN);
             QCOMPARE(got.HasValue, want.HasValue);
-            if (want.HasValue) {
-                QCOMPARE(got.Min, mn);
-                QCOMPARE(got.Max, mx);
-            }
+            // Equal, not merely close (as QCOMPARE takes doubles to be).
+            if (want.HasValue)
+                QVERIFY2(got.Min == mn && got.Max == mx, qPrintable(QStringLiteral("[%1, %2], scan [%3, %4]")
+                                                                        .arg(got.Min)
+                                                                        .arg(got.Max)
+                                                                        .arg(mn)
+                                                                        .arg(mx)));
+            QCOMPARE(s->TrailingRunStart(values, a, b, keep), run);
         }
     }
 }

@@ -218,7 +218,7 @@ void TestXYDataSeries::sharedPointsAreCopiedBeforeAppending()
     QCOMPARE(s.Count(), 3);
     QCOMPARE(s.XValues()[2], 7.0);
     QCOMPARE(y[2], 20.0);
-    QVERIFY(s.YValues() != y.get());
+    QVERIFY(s.YValues().Values != y.get());
     double v = 0;
     QVERIFY(s.GetYMax(v) && v == 70);
 }

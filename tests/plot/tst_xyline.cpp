@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,8 @@ private slots:
     void customSymbols();
     void reducedEqualsEverySegment_data();
     void reducedEqualsEverySegment();
+    void scaledPointsPaintLikeScaledCopy_data();
+    void scaledPointsPaintLikeScaledCopy();
     void growingSeriesPaintsLikeOnePaint();
     void paintedCurvesLetGoOfTheirArrays();
     void inactiveOrBesideTheRangeDrawsNothing();
@@ -263,6 +266,89 @@ void TestXYLine::reducedEqualsEverySegment()
     for (Tgw_XYPlot *p : {a.get(), b.get()})
         p->BottomAxis()->SetMinMax(xMin + pan, xMax + pan);
     QCOMPARE(Render(*a), Render(*b));
+}
+
+void TestXYLine::scaledPointsPaintLikeScaledCopy_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<double>("yMin"); // the view of the scaled values
+    QTest::addColumn<double>("yMax");
+    QTest::addColumn<bool>("withNaN");
+    QTest::newRow("2.5") << 2.5 << -300.0 << 300.0 << false;
+    QTest::newRow("-0.5, rows beyond 16000") << -0.5 << -6.0 << 6.0 << false;
+    QTest::newRow("1e-300") << 1e-300 << -120e-300 << 120e-300 << false;
+    QTest::newRow("1e306, spikes past the largest double") << 1e306 << 0.0 << 1.7e308 << false;
+    QTest::newRow("3, NaN values") << 3.0 << -360.0 << 360.0 << true;
+    QTest::newRow("0, copied") << 0.0 << -1.0 << 1.0 << true;
+}
+
+// A curve given a factor shows what one given the values multiplied into a
+// copy shows: the same pixels for every pen, view and symbol, the same
+// extents, and so after a point is appended to both.
+void TestXYLine::scaledPointsPaintLikeScaledCopy()
+{
+    QFETCH(double, factor);
+    QFETCH(double, yMin);
+    QFETCH(double, yMax);
+    QFETCH(bool, withNaN);
+    constexpr int points = 20000;
+    auto xs = std::make_shared_for_overwrite<double[]>(points);
+    auto ys = std::make_shared_for_overwrite<double[]>(points);
+    auto copy = std::make_shared_for_overwrite<double[]>(points);
+    QRandomGenerator rng(17);
+    double y = 0;
+    for (int i = 0; i < points; ++i) {
+        y += rng.generateDouble() * 10 - 5;
+        xs[size_t(i)] = i;
+        ys[size_t(i)] = rng.bounded(500) == 0 ? (rng.bounded(2) ? 1e9 : -1e9) : withNaN && i % 731 == 5 ? qQNaN() : y;
+        copy[size_t(i)] = ys[size_t(i)] * factor;
+    }
+    auto a = MakePlot();
+    auto b = MakePlot();
+    Tgw_XYLine scaled, copied;
+    scaled.SetPoints(xs, ys, points, factor);
+    copied.SetPoints(xs, copy, points);
+    for (auto [line, plot] : {std::pair(&scaled, a.get()), std::pair(&copied, b.get())}) {
+        plot->LeftAxis()->SetMinMax(yMin, yMax);
+        line->LineAttr()->SetColor(colors::clLime);
+        line->PointAttr()->SetColor(colors::clRed);
+        line->PointAttr()->SetBorderColor(colors::clRed);
+        line->SetPlot(plot);
+    }
+    for (auto get : {&Tgw_XYLine::GetYMin, &Tgw_XYLine::GetYMax}) {
+        double va = 0, vb = 0;
+        QVERIFY((scaled.*get)(va) && (copied.*get)(vb));
+        QCOMPARE(std::bit_cast<quint64>(va), std::bit_cast<quint64>(vb));
+    }
+    const auto compare = [&] {
+        for (const double from : {0.0, 7300.0}) { // the whole curve, then zoomed and panned
+            for (Tgw_XYPlot *p : {a.get(), b.get()})
+                p->BottomAxis()->SetMinMax(from, from + (from ? 400 : points));
+            for (const TPenStyle style : {psSolid, psDash})
+                for (const int width : {1, 3}) {
+                    for (Tgw_XYLine *line : {&scaled, &copied}) {
+                        line->LineAttr()->SetStyle(style);
+                        line->LineAttr()->SetWidth(width);
+                    }
+                    QCOMPARE(Render(*a), Render(*b));
+                }
+            for (Tgw_XYLine *line : {&scaled, &copied})
+                line->PointAttr()->SetVisible(true);
+            QCOMPARE(Render(*a), Render(*b));
+            for (Tgw_XYLine *line : {&scaled, &copied})
+                line->PointAttr()->SetVisible(false);
+        }
+    };
+    compare();
+    if (factor != 0) {
+        QCOMPARE(scaled.YValues().Values, ys.get()); // shared, not copied
+        QVERIFY(CountInField(Render(*b), b->FieldRect(), kLime) > 0);
+    }
+    // An appended point needs the scaled values stored: what was built from the raw ones is rebuilt.
+    scaled.AddXY(points, yMax / 2);
+    copied.AddXY(points, yMax / 2);
+    QCOMPARE(scaled.YValues()[points - 1], copy[points - 1]);
+    compare();
 }
 
 // Curves that shared an array of times, once painted and cleared, keep it
