@@ -132,14 +132,36 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
 
     if (!helper_)
         helper_ = std::make_unique<HelperThread>();
+    if (!front_)
+        front_ = std::make_unique<HelperThread>();
     std::vector<std::unique_ptr<GridStore::RowWriter>> writers;
     for (int i = 0; i < n; ++i)
         writers.push_back(std::make_unique<GridStore::RowWriter>(grid_));
     std::vector<const char *> stops(size_t(n), nullptr); // where each slice's reading ended; null: not read
     SliceClaims claims(n);
     std::atomic<bool> stop{false};
+    std::atomic<qint64> frontDone{0}; // bytes of the block read from the front
+    // The helpers use what lives here: they are waited for however this ends.
+    struct Join {
+        std::initializer_list<HelperThread *> helpers;
+        std::atomic<bool> &stop;
+        bool waited = false;
+        ~Join()
+        {
+            if (waited)
+                return;
+            stop = true;
+            for (HelperThread *h : helpers) {
+                try {
+                    h->Wait();
+                } catch (...) {
+                }
+            }
+        }
+    } join{{helper_.get(), front_.get()}, stop};
+    // From the back, after the first row of every slice is known from the line
+    // ends before it.
     helper_->Start([&] {
-        // The first row of every slice, from the line ends before it.
         std::vector<long long> firstRow(size_t(n) + 1);
         firstRow[0] = first;
         for (int i = 0; i < n; ++i)
@@ -157,55 +179,49 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
                                                            cuts[size_t(i) + 1], &stop);
         }
     });
-    // The helper uses what lives here: it is waited for however this ends.
-    struct Join {
-        HelperThread &h;
-        std::atomic<bool> &stop;
-        bool waited = false;
-        void Wait()
-        {
-            waited = true;
-            h.Wait();
-        }
-        ~Join()
-        {
-            if (!waited) {
+    // From the front, each slice starting at the row the one before ended at.
+    front_->Start([&] {
+        int row = first;
+        for (int i; !stop.load(std::memory_order_relaxed) && (i = claims.FromFront()) >= 0;) {
+            GridStore::RowWriter &w = *writers[size_t(i)];
+            stops[size_t(i)] = w.ReadRows(row, rows, cuts[size_t(i)], cuts[size_t(i) + 1], &stop, [&](const char *at) {
+                frontDone.store(at - p, std::memory_order_relaxed);
+                return true;
+            });
+            if (w.Failed() || w.Stopped() || stops[size_t(i)] != cuts[size_t(i) + 1] || w.EndRow() >= rows) {
+                // What lies behind is not wanted.
                 stop = true;
-                try {
-                    h.Wait();
-                } catch (...) {
-                }
+                claims.Close();
+                break;
             }
+            row = w.EndRow();
+            frontDone.store(cuts[size_t(i) + 1] - p, std::memory_order_relaxed);
         }
-    } join{*helper_, stop};
-    // This thread: slices from the front, each starting at the row the one before ended at.
-    int row = first;
-    double share = 0; // of the block, read here
-    for (int i; (i = claims.FromFront()) >= 0;) {
-        GridStore::RowWriter &w = *writers[size_t(i)];
-        stops[size_t(i)] = w.ReadRows(row, rows, cuts[size_t(i)], cuts[size_t(i) + 1], nullptr, [&](const char *at) {
-            return !tick || tick(double(at - p) / bytes);
-        });
-        if (w.Failed() || w.Stopped() || stops[size_t(i)] != cuts[size_t(i) + 1] || w.EndRow() >= rows) {
-            // What lies behind is not wanted.
+    });
+    // This thread only waits: writing the numbers may have to wait for the
+    // disk (a cache file the system is writing back), reading the next block
+    // too, and the event loop keeps turning meanwhile. A cancel stops the slices.
+    bool cancelled = false;
+    for (bool frontEnded = false, backEnded = false; !(frontEnded && backEnded);) {
+        frontEnded = frontEnded || front_->WaitFor(std::chrono::milliseconds(5));
+        backEnded = backEnded || helper_->WaitFor(std::chrono::milliseconds(frontEnded ? 5 : 0));
+        if (tick && !cancelled && !(frontEnded && backEnded)
+            && !tick(double(frontDone.load(std::memory_order_relaxed)) / bytes)) {
+            cancelled = true;
             stop = true;
-            claims.Close();
-            break;
         }
-        row = w.EndRow();
-        share = double(cuts[size_t(i) + 1] - p) / bytes;
     }
-    // The helper may still wait for the disk (reading the next block): the
-    // event loop keeps turning meanwhile, and a cancel stops its slices.
-    while (tick && !helper_->WaitFor(std::chrono::milliseconds(10)))
-        if (!tick(share))
-            stop = true;
-    join.Wait();
+    join.waited = true;
     // In order, as far as the slices join up.
     for (int i = 0; i < n; ++i) {
         GridStore::RowWriter &w = *writers[size_t(i)];
-        if (!stops[size_t(i)] || w.FirstRow() != grid_.NextRow())
+        if (!stops[size_t(i)] || w.FirstRow() != grid_.NextRow()) {
+            if (cancelled) { // the slices stopped before this one
+                how = End::Stopped;
+                return cuts[size_t(i)];
+            }
             return ReadOnOne(cuts[size_t(i)], end, rows, tick, how, p, bytes); // not expected; the plain way
+        }
         grid_.Commit(w);
         if (w.Failed() || w.Stopped()) {
             how = w.Failed() ? End::Failed : End::Stopped;
@@ -216,5 +232,7 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
         if (stops[size_t(i)] != cuts[size_t(i) + 1]) // not expected; the plain way
             return ReadOnOne(stops[size_t(i)], end, rows, tick, how, p, bytes);
     }
+    if (cancelled)
+        how = End::Stopped; // after the whole block: it ends there
     return end;
 }

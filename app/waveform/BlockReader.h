@@ -10,9 +10,10 @@ class HelperThread;
 
 // Reads the data lines of one block into the grid's next rows: on two threads
 // when the block is big enough. The block is cut into slices at line ends;
-// this thread reads them from the front, each from where the one before
-// ended, and the helper from the back, with each slice's first row found by
-// counting the line ends before it, until the two meet. The rows, cells,
+// one helper reads them from the front, each from where the one before
+// ended, and another from the back, with each slice's first row found by
+// counting the line ends before it, until the two meet. This thread waits
+// meanwhile, calling tick, so that a wait for the disk never stops it. The rows, cells,
 // numbers and the row a failure stops at are those of reading the block line
 // by line on one thread.
 class BlockReader {
@@ -28,8 +29,9 @@ public:
     ~BlockReader();
 
     // Reads the lines of [p, end) into rows grid.NextRow() .. rows-1 and commits
-    // them. tick(share) is called on this thread every few thousand rows with
-    // the share of the block read so far; returning false stops the reading.
+    // them. tick(share) is called on this thread every few thousand rows, or
+    // every few milliseconds while the helpers read, with the share of the
+    // block read so far; returning false stops the reading.
     // When the block is read on two threads, `alsoOnHelper` runs on the second
     // before it takes slices (reading the next block, say). Returns where the
     // next line starts.
@@ -42,7 +44,8 @@ private:
 
     GridStore &grid_;
     qint64 minParallel_;
-    std::unique_ptr<HelperThread> helper_;
+    std::unique_ptr<HelperThread> helper_; // reads slices from the back
+    std::unique_ptr<HelperThread> front_;  // and this one from the front
 };
 
 // Line ends in [p, end) as the line splitter finds them: LF, CR LF, lone CR.
