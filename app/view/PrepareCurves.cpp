@@ -5,6 +5,8 @@
 #include "Tgw_XYPlot.h" // Tgw_XYLine.h needs it to be complete
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -82,28 +84,46 @@ bool WorthPreparing(const Tgw_XYLine &line)
 void PrepareCurves(const std::vector<Tgw_XYLine *> &lines, const std::function<void()> &between,
                    const std::function<void()> &alsoOnHelper)
 {
-    // Every other line for the helper: no line is ever worked on by both threads.
-    Queue mine, helpers;
+    // Lines in turn for two helpers: no line is ever worked on by both. This
+    // thread only waits, running `between` now and then: the points of a long
+    // recording may have to come from the disk.
+    Queue first, second;
     const std::vector<bool> rises = XRises(lines, between);
     for (size_t i = 0; i < lines.size(); ++i)
-        (i % 2 ? helpers : mine).Add(lines[i], rises[i]);
-    std::unique_ptr<HelperThread> helper;
+        (i % 2 ? second : first).Add(lines[i], rises[i]);
+    std::unique_ptr<HelperThread> helpers[2];
+    Queue *queues[2] = {&first, &second};
     const std::function<void()> *also = alsoOnHelper ? &alsoOnHelper : nullptr; // not run yet
-    while (!mine.Done() || !helpers.Done()) {
-        const bool both = !helpers.Done();
-        if (both) {
-            if (!helper)
-                helper = std::make_unique<HelperThread>();
-            helper->Start([&] {
-                if (std::exchange(also, nullptr))
+    while (!first.Done() || !second.Done()) {
+        bool running[2] = {false, false};
+        for (int h = 0; h < 2; ++h) {
+            if (queues[h]->Done())
+                continue;
+            if (!helpers[h])
+                helpers[h] = std::make_unique<HelperThread>();
+            helpers[h]->Start([&, h] {
+                if (h == 1 && std::exchange(also, nullptr))
                     alsoOnHelper();
-                helpers.Step();
+                queues[h]->Step();
             });
+            running[h] = true;
         }
-        if (!mine.Done())
-            mine.Step();
-        if (both)
-            helper->Wait();
+        // Both are waited for, also when one fails.
+        std::exception_ptr failure;
+        for (int h = 0; h < 2; ++h) {
+            while (running[h]) {
+                try {
+                    running[h] = !helpers[h]->WaitFor(std::chrono::milliseconds(5));
+                } catch (...) {
+                    running[h] = false;
+                    failure = std::current_exception();
+                }
+                if (running[h] && between)
+                    between();
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
         if (between)
             between();
     }
