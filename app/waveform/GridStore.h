@@ -23,7 +23,9 @@
 // numbers and the count of decimals of its cells (one byte for the whole row
 // when they agree), from which its texts are written again exactly; any other
 // row keeps a copy of its line, split again when a cell is asked for. Rows that
-// were announced but never filled take no memory.
+// were announced but never filled take no memory. The arrays and the line
+// copies come from the space a load chooses: memory, or for a large recording
+// a cache file the system keeps in memory only in part.
 class GridStore {
 public:
     static constexpr int kMaxCols = 17;
