@@ -205,8 +205,8 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
     for (bool frontEnded = false, backEnded = false; !(frontEnded && backEnded);) {
         frontEnded = frontEnded || front_->WaitFor(std::chrono::milliseconds(5));
         backEnded = backEnded || helper_->WaitFor(std::chrono::milliseconds(frontEnded ? 5 : 0));
-        if (tick && !cancelled && !(frontEnded && backEnded)
-            && !tick(double(frontDone.load(std::memory_order_relaxed)) / bytes)) {
+        // Also once cancelled: the helper may still wait for the disk or a pipe.
+        if (tick && !(frontEnded && backEnded) && !tick(double(frontDone.load(std::memory_order_relaxed)) / bytes)) {
             cancelled = true;
             stop = true;
         }
