@@ -4,6 +4,7 @@
 #include "HelperThread.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -143,7 +144,7 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
     std::atomic<qint64> frontDone{0}; // bytes of the block read from the front
     // The helpers use what lives here: they are waited for however this ends.
     struct Join {
-        std::initializer_list<HelperThread *> helpers;
+        std::array<HelperThread *, 2> helpers;
         std::atomic<bool> &stop;
         bool waited = false;
         ~Join()
