@@ -11,6 +11,7 @@
 #include "Cp932.h"
 #include "DataFileLoader.h"
 #include "GridStore.h"
+#include "SilentTarget.h"
 #include "TApplication.h"
 #include "TForm1.h"
 
@@ -54,14 +55,6 @@ void BM_LoadDataFile(benchmark::State &state)
 constexpr int kTableRows = 100000;
 constexpr int kTableWaves = 4;
 
-struct NoTarget : LoadTarget {
-    void SetDataFileName(const QString &) override {}
-    void SetSampleInterval(double) override {}
-    void AddHeaderLine(const QString &) override {}
-    void AddChannelItem(const QString &, bool) override {}
-    void ShowMessage(const QString &) override {}
-};
-
 enum class RowKind { Plain, Blanks, Quoted };
 
 QByteArray TableRecording(const char *eol, RowKind kind)
@@ -98,7 +91,7 @@ void BM_LoadTable(benchmark::State &state, const char *eol, RowKind kind)
     for (auto _ : state) {
         GridStore grid;
         TChannelTable table{};
-        NoTarget target;
+        SilentTarget target;
         QBuffer in(&bytes);
         in.open(QIODevice::ReadOnly);
         LoadWaveform(QStringLiteral("table.PRN"), in, grid, table, target);

@@ -122,6 +122,11 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
     std::array<std::string, 3> unquotedFields;
     std::optional<double> timeFactor;
     std::optional<long long> announcedRows; // as the file wrote it, before any cap
+    // The arrays of a load of `rows` rows, made before its data, in the space its size calls for.
+    const auto prepare = [&](int rows) {
+        grid.PrepareLoad(rows, ChooseColumnSpace(GridStore::BlockBytes(size_t(rows)), options.columns,
+                                                 options.memoryFigures));
+    };
     // The waveform count narrows the grid, which drops cells of the earlier
     // recording: it waits until the rows are sure to fit, and is applied however
     // the header ends otherwise.
@@ -191,8 +196,7 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             // Every row takes its place in the column arrays when the data
             // starts, beside the earlier recording: refused here, the grid keeps that.
             columns.refused = true;
-            grid.PrepareLoad(int(rows) + 1, ChooseColumnSpace(GridStore::BlockBytes(size_t(rows) + 1), options.columns,
-                                                              options.memoryFigures));
+            prepare(int(rows) + 1);
             columns.refused = false;
             columns.Apply();
             grid.SetRowCount(int(rows) + 1);
@@ -217,8 +221,7 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
 
     const int rows = grid.RowCount();
     if (!grid.LoadPrepared(rows))
-        grid.PrepareLoad(rows,
-                         ChooseColumnSpace(GridStore::BlockBytes(size_t(rows)), options.columns, options.memoryFigures));
+        prepare(rows);
     grid.BeginData(rows, *timeFactor);
     // However the data lines end, rows the load did not reach keep what they held.
     struct EndData {

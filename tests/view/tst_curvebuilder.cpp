@@ -6,6 +6,7 @@
 #include "CurvesPicture.h"
 #include "DataFileLoader.h"
 #include "GridStore.h"
+#include "SilentTarget.h"
 #include "TestFiles.h"
 #include "Tgw_Axis.h"
 #include "Tgw_LineAttr.h"
@@ -20,14 +21,6 @@
 namespace {
 
 constexpr int kRows = 20000;
-
-struct Quiet : LoadTarget {
-    void SetDataFileName(const QString &) override {}
-    void SetSampleInterval(double) override {}
-    void AddHeaderLine(const QString &) override {}
-    void AddChannelItem(const QString &, bool) override {}
-    void ShowMessage(const QString &) override {}
-};
 
 // Three waveforms of many samples per pixel column; now and then a row the
 // fast path does not take (quoted fields, an exponent), kept as its line.
@@ -53,7 +46,7 @@ void Load(GridStore &grid, const QString &cacheDir)
     QBuffer in(&bytes);
     in.open(QIODevice::ReadOnly);
     TChannelTable table{};
-    Quiet target;
+    SilentTarget target;
     LoadOptions options;
     options.blockSize = 4096; // many blocks, two threads
     options.minParallelBytes = 0;

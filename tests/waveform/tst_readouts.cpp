@@ -3,6 +3,7 @@
 #include "IntervalReadouts.h"
 #include "NumberText.h"
 #include "QmvError.h"
+#include "SilentTarget.h"
 #include "TestFiles.h"
 
 #include <QtTest>
@@ -10,14 +11,6 @@
 using namespace readouts;
 
 namespace {
-
-struct Silent : LoadTarget {
-    void SetDataFileName(const QString &) override {}
-    void SetSampleInterval(double) override {}
-    void AddHeaderLine(const QString &) override {}
-    void AddChannelItem(const QString &, bool) override {}
-    void ShowMessage(const QString &) override {}
-};
 
 // Ten samples 0.1 s apart (times 0 .. 0.9); waveform w at sample i is i * 10 + w.
 // `edit` may change the data lines (index 0 = sample 0) before loading.
@@ -31,7 +24,7 @@ GridStore Grid(const std::function<void(QStringList &)> &edit = {})
     }
     GridStore grid;
     TChannelTable table{};
-    Silent target;
+    SilentTarget target;
     LoadWaveformBytes(QStringLiteral("r.PRN"), testfiles::Bytes(lines), grid, table, target);
     return grid;
 }
