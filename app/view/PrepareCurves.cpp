@@ -5,8 +5,6 @@
 #include "Tgw_XYPlot.h" // Tgw_XYLine.h needs it to be complete
 
 #include <algorithm>
-#include <chrono>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -95,7 +93,6 @@ void PrepareCurves(const std::vector<Tgw_XYLine *> &lines, const std::function<v
     Queue *queues[2] = {&first, &second};
     const std::function<void()> *also = alsoOnHelper ? &alsoOnHelper : nullptr; // not run yet
     while (!first.Done() || !second.Done()) {
-        bool running[2] = {false, false};
         for (int h = 0; h < 2; ++h) {
             if (queues[h]->Done())
                 continue;
@@ -106,24 +103,8 @@ void PrepareCurves(const std::vector<Tgw_XYLine *> &lines, const std::function<v
                     alsoOnHelper();
                 queues[h]->Step();
             });
-            running[h] = true;
         }
-        // Both are waited for, also when one fails.
-        std::exception_ptr failure;
-        for (int h = 0; h < 2; ++h) {
-            while (running[h]) {
-                try {
-                    running[h] = !helpers[h]->WaitFor(std::chrono::milliseconds(5));
-                } catch (...) {
-                    running[h] = false;
-                    failure = std::current_exception();
-                }
-                if (running[h] && between)
-                    between();
-            }
-        }
-        if (failure)
-            std::rethrow_exception(failure);
+        HelperThread::WaitForAll({helpers[0].get(), helpers[1].get()}, between);
         if (between)
             between();
     }

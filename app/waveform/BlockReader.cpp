@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -133,8 +132,6 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
 
     if (!helper_)
         helper_ = std::make_unique<HelperThread>();
-    if (!front_)
-        front_ = std::make_unique<HelperThread>();
     std::vector<std::unique_ptr<GridStore::RowWriter>> writers;
     for (int i = 0; i < n; ++i)
         writers.push_back(std::make_unique<GridStore::RowWriter>(grid_));
@@ -153,13 +150,15 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
                 return;
             stop = true;
             for (HelperThread *h : helpers) {
+                if (!h)
+                    continue;
                 try {
                     h->Wait();
                 } catch (...) {
                 }
             }
         }
-    } join{{helper_.get(), front_.get()}, stop};
+    } join{{helper_.get(), nullptr}, stop};
     // From the back, after the first row of every slice is known from the line
     // ends before it.
     helper_->Start([&] {
@@ -180,14 +179,20 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
                                                            cuts[size_t(i) + 1], &stop);
         }
     });
-    // From the front, each slice starting at the row the one before ended at.
-    front_->Start([&] {
+    // From the front, each slice starting at the row the one before ended at:
+    // on this thread when the numbers are in memory; on a helper when they are
+    // in a cache file, whose writes may wait for the system's write-back, while
+    // this thread only waits and turns the event loop.
+    const bool frontOnHelper = grid_.ColumnsInFile();
+    if (frontOnHelper && !front_)
+        front_ = std::make_unique<HelperThread>();
+    const auto readFront = [&] {
         int row = first;
         for (int i; !stop.load(std::memory_order_relaxed) && (i = claims.FromFront()) >= 0;) {
             GridStore::RowWriter &w = *writers[size_t(i)];
             stops[size_t(i)] = w.ReadRows(row, rows, cuts[size_t(i)], cuts[size_t(i) + 1], &stop, [&](const char *at) {
                 frontDone.store(at - p, std::memory_order_relaxed);
-                return true;
+                return frontOnHelper || !tick || tick(double(at - p) / bytes);
             });
             if (w.Failed() || w.Stopped() || stops[size_t(i)] != cuts[size_t(i) + 1] || w.EndRow() >= rows) {
                 // What lies behind is not wanted.
@@ -198,20 +203,23 @@ const char *BlockReader::Read(const char *p, const char *end, int rows, const st
             row = w.EndRow();
             frontDone.store(cuts[size_t(i) + 1] - p, std::memory_order_relaxed);
         }
-    });
-    // This thread only waits: writing the numbers may have to wait for the
-    // disk (a cache file the system is writing back), reading the next block
-    // too, and the event loop keeps turning meanwhile. A cancel stops the slices.
+    };
+    if (frontOnHelper) {
+        join.helpers[1] = front_.get();
+        front_->Start(readFront);
+    }
+    else
+        readFront();
+    // The back may still wait for the disk or a pipe (reading the next block):
+    // the event loop keeps turning meanwhile, also once cancelled, and a cancel
+    // stops the slices.
     bool cancelled = false;
-    for (bool frontEnded = false, backEnded = false; !(frontEnded && backEnded);) {
-        frontEnded = frontEnded || front_->WaitFor(std::chrono::milliseconds(5));
-        backEnded = backEnded || helper_->WaitFor(std::chrono::milliseconds(frontEnded ? 5 : 0));
-        // Also once cancelled: the helper may still wait for the disk or a pipe.
-        if (tick && !(frontEnded && backEnded) && !tick(double(frontDone.load(std::memory_order_relaxed)) / bytes)) {
+    HelperThread::WaitForAll({frontOnHelper ? front_.get() : nullptr, helper_.get()}, [&] {
+        if (tick && !tick(double(frontDone.load(std::memory_order_relaxed)) / bytes)) {
             cancelled = true;
             stop = true;
         }
-    }
+    });
     join.waited = true;
     // In order, as far as the slices join up.
     for (int i = 0; i < n; ++i) {

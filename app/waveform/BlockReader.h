@@ -10,10 +10,12 @@ class HelperThread;
 
 // Reads the data lines of one block into the grid's next rows: on two threads
 // when the block is big enough. The block is cut into slices at line ends;
-// one helper reads them from the front, each from where the one before
-// ended, and another from the back, with each slice's first row found by
-// counting the line ends before it, until the two meet. This thread waits
-// meanwhile, calling tick, so that a wait for the disk never stops it. The rows, cells,
+// this thread reads them from the front, each from where the one before ended,
+// and a helper from the back, with each slice's first row found by counting
+// the line ends before it, until the two meet. Where the numbers live in a
+// cache file, a second helper reads from the front instead and this thread
+// only waits, calling tick, so that a write held up by the system's
+// write-back never stops it. The rows, cells,
 // numbers and the row a failure stops at are those of reading the block line
 // by line on one thread.
 class BlockReader {
@@ -45,7 +47,7 @@ private:
     GridStore &grid_;
     qint64 minParallel_;
     std::unique_ptr<HelperThread> helper_; // reads slices from the back
-    std::unique_ptr<HelperThread> front_;  // and this one from the front
+    std::unique_ptr<HelperThread> front_;  // and from the front, for numbers in a cache file
 };
 
 // Line ends in [p, end) as the line splitter finds them: LF, CR LF, lone CR.

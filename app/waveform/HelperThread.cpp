@@ -1,5 +1,7 @@
 #include "HelperThread.h"
 
+#include <utility>
+
 HelperThread::HelperThread()
     : thread_([this] { Loop(); })
 {
@@ -29,8 +31,9 @@ void HelperThread::Start(std::function<void()> task)
 
 void HelperThread::Wait()
 {
-    while (!WaitFor(std::chrono::hours(1))) {
-    }
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return !busy_; });
+    RethrowFailure();
 }
 
 bool HelperThread::WaitFor(std::chrono::milliseconds timeout)
@@ -38,12 +41,37 @@ bool HelperThread::WaitFor(std::chrono::milliseconds timeout)
     std::unique_lock lock(mutex_);
     if (!wake_.wait_for(lock, timeout, [this] { return !busy_; }))
         return false;
-    if (failure_) {
-        const std::exception_ptr e = failure_;
-        failure_ = nullptr;
-        std::rethrow_exception(e);
-    }
+    RethrowFailure();
     return true;
+}
+
+void HelperThread::WaitForAll(std::initializer_list<HelperThread *> helpers, const std::function<void()> &meanwhile)
+{
+    std::exception_ptr failure;
+    for (HelperThread *h : helpers) {
+        if (!h)
+            continue;
+        for (;;) {
+            try {
+                if (h->WaitFor(std::chrono::milliseconds(5)))
+                    break;
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+                break;
+            }
+            if (meanwhile)
+                meanwhile();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void HelperThread::RethrowFailure()
+{
+    if (failure_)
+        std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
 void HelperThread::Loop()

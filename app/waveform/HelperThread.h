@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
 
@@ -23,8 +24,15 @@ public:
     // Wait for at most `timeout`: false when the task still runs.
     bool WaitFor(std::chrono::milliseconds timeout);
 
+    // Waits until the task of every one of `helpers` (null ones left out) has
+    // run, calling `meanwhile` every few milliseconds until then; the first
+    // failure is rethrown once all have ended.
+    static void WaitForAll(std::initializer_list<HelperThread *> helpers, const std::function<void()> &meanwhile);
+
 private:
     void Loop();
+    // Hands a failed task's exception to the waiter, once; the lock is held.
+    void RethrowFailure();
 
     std::mutex mutex_;
     std::condition_variable wake_;
