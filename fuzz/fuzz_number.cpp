@@ -2,8 +2,10 @@
 // the parser takes: the text of what was read is a fixed point (formatting
 // the parse of a formatted value gives the same text), it has at most 15
 // significant digits, and it reads back within its rounding of the value.
+// A text given a piece at a time reads through its digest as the whole does.
 
 #include "FuzzSupport.h"
+#include "NumberDigest.h"
 #include "NumberText.h"
 
 #include <QString>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -47,6 +50,39 @@ void CheckValue(double v)
     FUZZ_CHECK(ParseNumber(QString::fromLatin1(text)) == back);
 }
 
+std::optional<std::uint64_t> Bits(std::optional<double> v)
+{
+    return v ? std::optional(std::bit_cast<std::uint64_t>(*v)) : std::nullopt;
+}
+
+// The text fed to a digest in pieces whose lengths the bytes of the input pick,
+// read as the whole is read: -0 and 0 apart.
+void CheckDigest(std::string_view text, const std::uint8_t *data, size_t size)
+{
+    NumberDigest digest;
+    for (size_t at = 0, i = 0; at < text.size(); ++i) {
+        const size_t piece = 1 + data[i % size] % 13;
+        digest.Add(text.substr(at, piece));
+        at += piece;
+    }
+    const std::string digested = digest.Text();
+    const std::string shown(text.substr(0, 80));
+    FUZZ_CHECK(digested.size() < 2000, "'%s...' digested to %zu bytes", shown.c_str(), digested.size());
+    FUZZ_CHECK(Bits(ParseNumber(digested)) == Bits(ParseNumber(text)), "'%s...' (%zu bytes) digested to '%s'",
+               shown.c_str(), text.size(), digested.c_str());
+    FUZZ_CHECK(ParseInteger(digested) == ParseInteger(text), "'%s...' (%zu bytes) digested to '%s'", shown.c_str(),
+               text.size(), digested.c_str());
+}
+
+// The input with each '~' a run of 300 zeros: short inputs reach past the digits a digest keeps.
+std::string Stretched(std::string_view text)
+{
+    std::string s;
+    for (char c : text)
+        s += c == '~' ? std::string(300, '0') : std::string(1, c);
+    return s;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
@@ -62,6 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     if (const auto v = ParseNumber(text)) {
         CheckValue(*v);
         FUZZ_CHECK(ParseNumber(QString::fromLatin1(text.data(), qsizetype(text.size()))) == v);
+    }
+    if (size > 0) {
+        CheckDigest(text, data, size);
+        CheckDigest(Stretched(text), data, size);
     }
     return 0;
 }
