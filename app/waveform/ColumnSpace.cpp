@@ -1,5 +1,7 @@
 #include "ColumnSpace.h"
 
+#include "CacheFile.h"
+
 #include "QmvError.h"
 
 #include <QDir>
@@ -41,13 +43,11 @@ constexpr int kNoPromise = -2;
 
 QString Reason(int error)
 {
-    if (error == ENOSPC || error == EDQUOT)
-        return QStringLiteral("ディスクの空きが足りません。");
     if (error == kInMemory)
         return QStringLiteral("このフォルダはメモリの上にあり、その空きが足りません。");
     if (error == kNoPromise)
         return QStringLiteral("このフォルダのファイルシステムには置けません。");
-    return qt_error_string(error);
+    return CacheFileReason(error);
 }
 
 constexpr long kExt4 = 0xEF53;
@@ -94,31 +94,6 @@ QmvError CannotMake(const QString &dir, std::size_t bytes, int error)
                         .arg(Reason(error)));
 }
 
-// A file in dir that no folder lists: gone when its last descriptor or mapping goes.
-int NamelessFile(const QString &dir, int &error)
-{
-    const QByteArray path = QFile::encodeName(dir);
-    int fd = -1;
-#ifdef O_TMPFILE
-    fd = ::open(path.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        return fd;
-    // Some file systems have no nameless files: a named one, removed at once.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        error = errno;
-        return -1;
-    }
-#endif
-    QByteArray pattern = path + "/qmvozo-columns-XXXXXX";
-    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return -1;
-    }
-    ::unlink(pattern.constData());
-    return fd;
-}
-
 } // namespace
 
 std::shared_ptr<std::byte[]> MakeMemorySpace(std::size_t bytes)
@@ -138,7 +113,7 @@ std::shared_ptr<std::byte[]> MakeFileSpace(std::size_t bytes, const QString &dir
     bytes = std::max<std::size_t>(bytes, 1);
     QDir().mkpath(dir); // where it cannot be made, making the file tells why
     int error = 0;
-    const int fd = NamelessFile(dir, error);
+    const int fd = MakeNamelessFile(dir, error);
     if (fd < 0)
         throw CannotMake(dir, bytes, error);
     if (const int e = KeepsPromise(fd, bytes, memory); e != 0) {
