@@ -36,8 +36,7 @@ QVariant GridModel::Cell(int col, int row, int role) const
     if (role == Qt::DisplayRole)
         return grid_.Cells(col, row);
     if (role == TStringGrid::ShownTextRole) {
-        std::string scratch;
-        return cp932::DecodeQuoted(grid_.CellBytes(col, row, scratch));
+        return grid_.CellShown(col, row);
     }
     return {};
 }

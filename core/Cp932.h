@@ -17,4 +17,6 @@ QByteArray Encode(const QString &text);
 // at most, cut before a whole character, then "…" where something was left out.
 inline constexpr size_t kQuotedBytes = 200;
 QString DecodeQuoted(std::string_view bytes);
+// The bytes DecodeQuoted looks at: a longer text gives what its first kQuotedHead bytes give.
+inline constexpr size_t kQuotedHead = kQuotedBytes + 1;
 } // namespace cp932

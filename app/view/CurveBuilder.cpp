@@ -17,11 +17,10 @@ void CurveBuilder::Build(Tgw_XYLine &line, const GridStore &grid, int n, double 
     line.Clear();
     const int rows = grid.RowCount();
     const auto notANumber = [&](int row) {
-        std::string scratch;
         return QmvError(QStringLiteral("波形 %1 のデータ %2 行目: '%3' は有効な数値ではありません。")
                             .arg(n)
                             .arg(row)
-                            .arg(cp932::DecodeQuoted(grid.CellBytes(n, row, scratch))));
+                            .arg(grid.CellShown(n, row)));
     };
     if (grid.RowsTimed(rows)) {
         // The numbers were read with the file: the curve shares them, as the
@@ -78,12 +77,9 @@ void CurveBuilder::Build(Tgw_XYLine &line, const GridStore &grid, int n, double 
     } else {
         for (int a = 1; a < rows; ++a) {
             double x = 0, y = 0;
-            if (!grid.CellNumber(0, a, x)) {
-                std::string scratch;
-                throw QmvError(QStringLiteral("データ %1 行目: '%2' は有効な数値ではありません。")
-                                   .arg(a)
-                                   .arg(cp932::DecodeQuoted(grid.CellBytes(0, a, scratch))));
-            }
+            if (!grid.CellNumber(0, a, x))
+                throw QmvError(
+                    QStringLiteral("データ %1 行目: '%2' は有効な数値ではありません。").arg(a).arg(grid.CellShown(0, a)));
             if (!grid.CellNumber(n, a, y))
                 throw notANumber(a);
             line.AddXY(x, y * power);

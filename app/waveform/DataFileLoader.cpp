@@ -5,6 +5,7 @@
 #include "FieldSplitter.h"
 #include "GridStore.h"
 #include "LineSource.h"
+#include "LongLine.h"
 #include "NumberText.h"
 #include "QmvError.h"
 
@@ -92,7 +93,8 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
 bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelTable &table, LoadTarget &target,
                   const LoadOptions &options)
 {
-    LineSource source(in, options.blockSize);
+    LineSource source(in, options.blockSize, options.longLineBytes);
+    const QString spillDir = options.columns.dir.isEmpty() ? DefaultColumnCacheDir() : options.columns.dir;
     // However the load ends, line copies no row refers to are given back, and
     // arrays made for data it did not reach.
     struct Release {
@@ -107,19 +109,35 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
     fields::Line line{};
     const bool any = source.Next(line);
     target.SetDataFileName(path);
-    if (!any)
-        return false; // no first line: not a data file
-
     const Keys &keys = TheKeys();
-    const std::string_view first(line.begin, size_t(line.end - line.begin));
-    if (!Equals(first, keys.magic) && !Equals(first, keys.magicQuoted))
-        return false;
+    bool magic = false;
+    if (any) {
+        const std::string_view first(line.begin, size_t(line.end - line.begin));
+        magic = Equals(first, keys.magic) || Equals(first, keys.magicQuoted);
+    } else if (source.AtLongLine()) {
+        // No magic line is that long, but with a small bound: its first bytes tell.
+        const size_t most = size_t(keys.magicQuoted.size());
+        std::string head;
+        magic = source.ReadLong([&](std::string_view piece) {
+            head.append(piece.substr(0, most + 1 - std::min(head.size(), most + 1)));
+            return head.size() <= most;
+        }) && (Equals(head, keys.magic) || Equals(head, keys.magicQuoted));
+    }
+    if (!magic)
+        return false; // no first line, or not the magic one: not a data file
 
     // Header: the time factor is taken from the first interval entry of the header list.
     // Only the first three fields of a header line are ever looked at; they
-    // point into the line unless unquoting had to copy them.
-    std::vector<std::string_view> headerFields;
+    // point into the line unless unquoting had to copy them. Of a long line,
+    // only their first bytes are kept (enough for a key or a message), and a
+    // short text with their number.
+    struct HeaderField {
+        std::string_view shown;  // for keys and messages
+        std::string_view number; // for the strict readers
+    };
+    std::vector<HeaderField> headerFields;
     std::array<std::string, 3> unquotedFields;
+    std::vector<LongField> longFields;
     std::optional<double> timeFactor;
     std::optional<long long> announcedRows; // as the file wrote it, before any cap
     // The arrays of a load of `rows` rows, made before its data, in the space its size calls for.
@@ -147,49 +165,61 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
     } columns{grid};
     bool dataStarts = false;
     while (!dataStarts) {
-        if (!source.Next(line))
-            throw QmvError(QStringLiteral("データファイルがヘッダの途中で終わっています（\"ﾃﾞｰﾀ:\" の行がありません）。"));
         headerFields.clear();
-        fields::SplitFields(line.begin, line.end, [&](std::string_view f) {
-            const size_t i = headerFields.size();
-            if (i >= unquotedFields.size())
-                return;
-            if (f.data() < line.begin || f.data() >= line.end)
-                f = unquotedFields[i].assign(f);
-            headerFields.push_back(f);
-        });
+        const bool whole = source.Next(line);
+        if (whole) {
+            fields::SplitFields(line.begin, line.end, [&](std::string_view f) {
+                const size_t i = headerFields.size();
+                if (i >= unquotedFields.size())
+                    return;
+                if (f.data() < line.begin || f.data() >= line.end)
+                    f = unquotedFields[i].assign(f);
+                headerFields.push_back({f, f});
+            });
+        } else if (source.AtLongLine()) {
+            // Only the names line keeps its cells, as many as the grid will have columns.
+            LongLineOptions o;
+            o.cells = columns.pending >= 0 ? columns.pending : grid.ColCount();
+            o.spill = &grid.Spill(spillDir);
+            o.keepCells = [&](const LongField &key) { return Equals(key.head, keys.names); };
+            ReadLongLine(source, o, longFields);
+            for (size_t i = 0; i < longFields.size() && i < unquotedFields.size(); ++i)
+                headerFields.push_back({longFields[i].head, longFields[i].number});
+        } else {
+            throw QmvError(QStringLiteral("データファイルがヘッダの途中で終わっています（\"ﾃﾞｰﾀ:\" の行がありません）。"));
+        }
         if (headerFields.empty())
             continue;
-        const std::string_view key = headerFields[0];
+        const std::string_view key = headerFields[0].shown;
         if (Equals(key, keys.trigger)) {
             if (headerFields.size() < 3)
                 throw QmvError(QStringLiteral("\"ﾄﾘｶﾞ日時:\" の行には日付と時刻が必要です。"));
             // Shown in a list: a field of megabytes would take the window minutes to lay out.
-            target.AddHeaderLine(QStringLiteral("測定日=%1").arg(Quoted(headerFields[1])));
-            target.AddHeaderLine(QStringLiteral("トリガ時間=%1").arg(Quoted(headerFields[2])));
+            target.AddHeaderLine(QStringLiteral("測定日=%1").arg(Quoted(headerFields[1].shown)));
+            target.AddHeaderLine(QStringLiteral("トリガ時間=%1").arg(Quoted(headerFields[2].shown)));
         } else if (Equals(key, keys.interval)) {
-            const std::string_view text = headerFields.size() > 1 ? headerFields[1] : "";
-            const auto v = ParseNumber(text);
+            const HeaderField text = headerFields.size() > 1 ? headerFields[1] : HeaderField{};
+            const auto v = ParseNumber(text.number);
             if (!v)
-                NotANumber(text);
+                NotANumber(text.shown);
             target.AddHeaderLine(QStringLiteral("周波数(s)=%1").arg(*v, 0, 'f', 2));
             target.SetSampleInterval(*v);
             if (!timeFactor)
                 timeFactor = *v;
         } else if (Equals(key, keys.waveCount)) {
-            const std::string_view text = headerFields.size() > 1 ? headerFields[1] : "";
-            const auto n = ParseInteger(text);
+            const HeaderField text = headerFields.size() > 1 ? headerFields[1] : HeaderField{};
+            const auto n = ParseInteger(text.number);
             if (!n || *n < 0)
-                throw QmvError(QStringLiteral("波形数 '%1' は有効な数ではありません。").arg(Quoted(text)));
+                throw QmvError(QStringLiteral("波形数 '%1' は有効な数ではありません。").arg(Quoted(text.shown)));
             if (*n > kWaveformLimit)
                 target.ShowMessage(QStringLiteral("波形数は") + QString::number(kWaveformLimit)
                                    + QStringLiteral("以下である必要があります"));
             columns.pending = int(std::min<long long>(*n, kWaveformLimit)) + 1;
         } else if (Equals(key, keys.rowCount)) {
-            const std::string_view text = headerFields.size() > 1 ? headerFields[1] : "";
-            const auto n = ParseInteger(text);
+            const HeaderField text = headerFields.size() > 1 ? headerFields[1] : HeaderField{};
+            const auto n = ParseInteger(text.number);
             if (!n || *n < 0)
-                throw QmvError(QStringLiteral("データ数 '%1' は有効な数ではありません。").arg(Quoted(text)));
+                throw QmvError(QStringLiteral("データ数 '%1' は有効な数ではありません。").arg(Quoted(text.shown)));
             // No more rows than the rest of the file can hold lines: the load stops at its end anyway.
             announcedRows = *n;
             const long long rows = std::min({*n, source.BytesLeft() + 1, (long long)(INT_MAX - 1)});
@@ -202,13 +232,20 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             grid.SetRowCount(int(rows) + 1);
         } else if (Equals(key, keys.names)) {
             columns.Apply();
-            double unused;
-            grid.FillRow(0, line.begin, line.end, false, unused);
+            if (whole) {
+                double unused;
+                grid.FillRow(0, line.begin, line.end, false, unused);
+            } else {
+                GridStore::LongCells cells{};
+                int placed = 0;
+                for (const LongField &f : longFields)
+                    if (f.cell && placed < GridStore::kMaxCols)
+                        cells[size_t(placed++)] = f.kept;
+                grid.FillLongRow(0, cells, placed);
+            }
             for (int n = 1; n < grid.ColCount(); ++n) {
                 const bool visible = n < int(table.size()) ? table[size_t(n)].Visible : true;
-                std::string scratch;
-                target.AddChannelItem(QStringLiteral("W%1: %2").arg(n).arg(Quoted(grid.CellBytes(n, 0, scratch))),
-                                      visible);
+                target.AddChannelItem(QStringLiteral("W%1: %2").arg(n).arg(grid.CellShown(n, 0)), visible);
             }
         }
         dataStarts = Equals(key, keys.dataStart) || Equals(key, keys.dataStartIndented);
@@ -232,10 +269,47 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
 
     const qint64 total = in.isSequential() ? 0 : in.size();
     BlockReader reader(grid, options.parallel ? options.minParallelBytes : -1);
+    // The row of a line too long to hold.
+    const auto readLongRow = [&]() -> BlockReader::End {
+        LongLineOptions o;
+        o.cells = grid.ColCount();
+        o.spill = &grid.Spill(spillDir);
+        o.progress = [&] { return target.Progress(source.Consumed(), total); };
+        if (!ReadLongLine(source, o, longFields))
+            return BlockReader::End::Stopped;
+        GridStore::LongCells cells{};
+        std::array<double, GridStore::kMaxCols> numbers{};
+        int placed = 0;
+        for (const LongField &f : longFields) {
+            if (!f.cell || placed >= GridStore::kMaxCols)
+                continue;
+            const auto v = ParseNumber(f.number);
+            numbers[size_t(placed)] = v ? *v : std::numeric_limits<double>::quiet_NaN();
+            cells[size_t(placed++)] = f.kept;
+        }
+        GridStore::RowWriter w(grid);
+        w.PlaceLongRow(grid.NextRow(), cells, numbers.data(), placed);
+        grid.Commit(w);
+        return w.Failed() ? BlockReader::End::Failed : BlockReader::End::Read;
+    };
+    const auto notANumberAt = [&](int i) {
+        return QmvError(
+            QStringLiteral("データの %1 行目: '%2' は有効な数値ではありません。").arg(i).arg(grid.CellShown(0, i)));
+    };
     while (grid.NextRow() < rows) {
         const char *p = source.Pos();
         const char *end = source.CompleteEnd();
         const int next = grid.NextRow();
+        if (p == end && source.AtLongLine()) {
+            const BlockReader::End how = readLongRow();
+            if (how == BlockReader::End::Stopped) {
+                endData.cut = true;
+                return true;
+            }
+            if (how == BlockReader::End::Failed)
+                throw notANumberAt(next);
+            continue;
+        }
         if (p == end)
             throw QmvError(QStringLiteral("データ行が足りません。%1 行の予定が %2 行で終わっています。")
                                .arg(announcedRows.value_or(rows - 1))
@@ -255,12 +329,8 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             endData.cut = true;
             return true;
         }
-        if (how == BlockReader::End::Failed) {
-            const int i = grid.NextRow() - 1;
-            std::string scratch;
-            const QString cell0 = Quoted(grid.CellBytes(0, i, scratch));
-            throw QmvError(QStringLiteral("データの %1 行目: '%2' は有効な数値ではありません。").arg(i).arg(cell0));
-        }
+        if (how == BlockReader::End::Failed)
+            throw notANumberAt(grid.NextRow() - 1);
     }
     return true;
 }

@@ -44,6 +44,10 @@ struct LoadOptions {
     MemoryFiguresSource memoryFigures;
     // Where the numbers go: in memory, or in a cache file when they are large.
     ColumnSpaceOptions columns;
+    // A line still unfinished after this many bytes is read a piece at a time,
+    // its cells kept in a spill file in columns.dir: a line of a hundred
+    // megabytes takes no more memory than a block.
+    qint64 longLineBytes = 4 << 20;
 };
 
 // Reads a data file into the grid and the target, in file order. Throws QmvError

@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "FieldSplitter.h"
+#include "NumberDigest.h"
 #include "NumberText.h"
 #include "RowParser.h"
 
@@ -168,6 +169,7 @@ void GridStore::SetRowCount(int rows)
         s_.stored = size_t(rows);
         EraseFrom(s_.lineRefs, s_.stored);
         EraseFrom(s_.mixed, s_.stored);
+        EraseFrom(s_.longRows, s_.stored);
     }
     rows_ = rows;
 }
@@ -293,17 +295,37 @@ std::string_view GridStore::FieldOfLine(size_t row, int col, std::string &scratc
     return found;
 }
 
+const SpillFile::Span *GridStore::LongCell(size_t row, int col) const
+{
+    const LongRow *l = Find(s_.longRows, row);
+    return l && spill_ ? &l->cells[size_t(col)] : nullptr;
+}
+
 std::string_view GridStore::CellBytes(int col, int row, std::string &scratch) const
+{
+    return CellBytesUpTo(col, row, std::numeric_limits<std::size_t>::max(), scratch);
+}
+
+std::string_view GridStore::CellHead(int col, int row, std::size_t maxBytes, std::string &scratch) const
+{
+    return CellBytesUpTo(col, row, maxBytes, scratch).substr(0, maxBytes);
+}
+
+std::string_view GridStore::CellBytesUpTo(int col, int row, std::size_t maxBytes, std::string &scratch) const
 {
     if (col < 0 || col >= cols_ || row < 0 || size_t(row) >= s_.stored)
         return {};
     const size_t r = size_t(row);
     const RowMeta m = s_.meta[r];
-    if (col >= m.cols || !(m.flags & (rfLine | rfPlain)))
+    if (col >= m.cols || !(m.flags & rfCells))
         return {};
     if (col == 0 && (m.flags & rfTimed)) {
         scratch = FormatNumber(s_.times[r]);
         return scratch;
+    }
+    if (m.flags & rfLong) {
+        const SpillFile::Span *cell = LongCell(r, col);
+        return cell ? spill_->Read(*cell, maxBytes, scratch) : std::string_view();
     }
     if (m.flags & rfLine)
         return FieldOfLine(r, col, scratch);
@@ -322,19 +344,33 @@ QString GridStore::Cells(int col, int row) const
     return cp932::Decode(CellBytes(col, row, scratch));
 }
 
+QString GridStore::CellShown(int col, int row) const
+{
+    std::string scratch;
+    return cp932::DecodeQuoted(CellHead(col, row, cp932::kQuotedHead, scratch));
+}
+
 bool GridStore::CellNumber(int col, int row, double &value) const
 {
     if (col < 0 || col >= cols_ || row < 0 || size_t(row) >= s_.stored)
         return false;
     const size_t r = size_t(row);
     const RowMeta m = s_.meta[r];
-    if (col >= m.cols || !(m.flags & (rfLine | rfPlain)))
+    if (col >= m.cols || !(m.flags & rfCells))
         return false;
     double v = kNoNumber;
     if (col == 0 && (m.flags & rfTimed)) {
         v = s_.times[r];
     } else if (col > 0 && (m.flags & rfNumbers)) {
         v = s_.values[size_t(col - 1)][r];
+    } else if (m.flags & rfLong) {
+        // Read a piece at a time: the cell may be megabytes long.
+        if (const SpillFile::Span *cell = LongCell(r, col)) {
+            NumberDigest digest;
+            spill_->ForEachPiece(*cell, [&](std::string_view piece) { digest.Add(piece); });
+            if (const auto parsed = ParseNumber(digest.Text()))
+                v = *parsed;
+        }
     } else {
         std::string scratch;
         const auto parsed = ParseNumber(CellBytes(col, row, scratch));
@@ -398,7 +434,7 @@ bool GridStore::FillRow(int row, const char *begin, const char *end, bool dataRo
     if (size_t(row) >= s_.stored)
         Grow(size_t(row) + 1);
     const size_t r = size_t(row);
-    Erase(s_.mixed, r);
+    ForgetTexts(s_, r);
     StoreLine(r, begin, end);
     ParsedRow parsed;
     ParseFields(begin, end, cols_, parsed);
@@ -434,8 +470,7 @@ const char *GridStore::ReadDataRow(int row, const char *p, const char *bufEnd, b
     if (size_t(row) >= s_.stored)
         Grow(size_t(row) + 1);
     const size_t r = size_t(row);
-    Erase(s_.lineRefs, r);
-    Erase(s_.mixed, r);
+    ForgetTexts(s_, r);
     RowMeta m{std::uint8_t(rfPlain | rfNumbers), std::uint8_t(cols_), 0};
     m.dec = ClassifyDecimals(s_, r, parsed.dec, parsed.placed);
     for (int c = 1; c < kMaxCols; ++c)
@@ -453,7 +488,7 @@ void GridStore::SetTime(int row, double t)
     ++gen_;
     if (!ownColumns_)
         MakeColumnsOwn();
-    if (row < 0 || size_t(row) >= s_.stored || cols_ < 1 || !(s_.meta[size_t(row)].flags & (rfLine | rfPlain)))
+    if (row < 0 || size_t(row) >= s_.stored || cols_ < 1 || !(s_.meta[size_t(row)].flags & rfCells))
         return;
     s_.times[size_t(row)] = t;
     s_.meta[size_t(row)].flags |= rfTimed;
@@ -470,6 +505,8 @@ void GridStore::ReleaseUnusedLines()
     mark(s_);
     if (prev_)
         mark(*prev_);
+    if (s_.longRows.empty() && (!prev_ || prev_->longRows.empty()))
+        spill_.reset();
     // Trailing blocks go; inner ones are emptied, so that ids stay valid.
     while (!lines_.empty() && !used[lines_.size() - 1]) {
         lines_.pop_back();
@@ -478,6 +515,36 @@ void GridStore::ReleaseUnusedLines()
     for (size_t i = 0; i < lines_.size(); ++i)
         if (!used[i])
             lines_[i] = LineBlock();
+}
+
+void GridStore::ForgetTexts(Storage &s, size_t r)
+{
+    Erase(s.lineRefs, r);
+    Erase(s.mixed, r);
+    Erase(s.longRows, r);
+}
+
+SpillFile &GridStore::Spill(const QString &dir)
+{
+    if (!spill_)
+        spill_ = std::make_shared<SpillFile>(dir);
+    return *spill_;
+}
+
+void GridStore::FillLongRow(int row, const LongCells &cells, int placed)
+{
+    ++gen_;
+    if (row < 0 || row >= rows_)
+        return;
+    if (size_t(row) >= s_.stored)
+        Grow(size_t(row) + 1);
+    const size_t r = size_t(row);
+    ForgetTexts(s_, r);
+    LongRow l{std::uint32_t(r), {}};
+    for (int c = 0; c < std::min(placed, kMaxCols); ++c)
+        l.cells[size_t(c)] = cells[size_t(c)];
+    Put(s_.longRows, l);
+    s_.meta[r] = RowMeta{rfLong, std::uint8_t(cols_), kNotPlain};
 }
 
 // --- filling the data rows of a load ---------------------------------------------------
@@ -529,6 +596,8 @@ void GridStore::BeginData(int rows, double factor)
                 fresh.lineRefs.push_back(*ref);
             if (const MixedDec *mixed = Find(s_.mixed, 0))
                 fresh.mixed.push_back(*mixed);
+            if (const LongRow *l = Find(s_.longRows, 0))
+                fresh.longRows.push_back(*l);
             fresh.stored = 1;
         }
         if (s_.stored > 1)
@@ -557,6 +626,8 @@ void GridStore::Commit(RowWriter &w)
             s_.lineRefs.push_back(LineRef{ref.row, chunk, base + ref.off});
     }
     s_.mixed.insert(s_.mixed.end(), w.mixed_.begin(), w.mixed_.end());
+    for (const LongRow &l : w.longRows_)
+        Put(s_.longRows, l);
     if (!s_.colDecSet && !w.mixed_.empty()) {
         // Later rows whose cells have the decimals of this one take one byte.
         s_.colDec = w.firstMixed_;
@@ -625,6 +696,9 @@ void GridStore::CopyRows(const Storage &from, size_t first, size_t end)
                                     [](const LineRef &e, size_t r) { return e.row < r; });
          it != from.lineRefs.end() && it->row < end; ++it)
         Put(s_.lineRefs, *it);
+    for (const LongRow &l : from.longRows)
+        if (l.row >= first && l.row < end)
+            Put(s_.longRows, l);
 }
 
 void GridStore::EndData(bool cut)
@@ -636,11 +710,13 @@ void GridStore::EndData(bool cut)
         s_.stored = std::min(s_.stored, from);
         EraseFrom(s_.lineRefs, s_.stored);
         EraseFrom(s_.mixed, s_.stored);
+        EraseFrom(s_.longRows, s_.stored);
     } else {
         // Rows written by a writer that was not committed are no rows.
         s_.stored = std::min(s_.stored, from);
         EraseFrom(s_.lineRefs, s_.stored);
         EraseFrom(s_.mixed, s_.stored);
+        EraseFrom(s_.longRows, s_.stored);
         if (prev_ && prev_->stored > from) {
             CopyRows(*prev_, from, prev_->stored);
             s_.stored = prev_->stored;
@@ -704,6 +780,12 @@ bool GridStore::RowWriter::ReadRow(size_t r, const char *&p, const char *end)
         lineBytes_.append(p, keepEnd);
         lineBytes_.push_back('\n');
     }
+    p = next;
+    return Place(r, row, m, !lineEnd);
+}
+
+bool GridStore::RowWriter::Place(size_t r, const ParsedRow &row, RowMeta m, bool mayBeNaN)
+{
     const int placed = std::max(row.placed, 1);
     for (int c = 1; c < placed; ++c) {
         const double v = row.vals[c];
@@ -712,14 +794,13 @@ bool GridStore::RowWriter::ReadRow(size_t r, const char *&p, const char *end)
         Extent &e = extents_[size_t(c)];
         e.min = std::min(e.min, v);
         e.max = std::max(e.max, v);
-        if (!lineEnd)
+        if (mayBeNaN)
             e.gap = e.gap || v != v;
     }
     for (int c = placed; c < kMaxCols; ++c) {
         values_[size_t(c - 1)][r] = kNoNumber;
         extents_[size_t(c)].gap = true;
     }
-    p = next;
     if (cols_ < 1 || row.placed == 0 || std::isnan(row.vals[0])) {
         meta_[r] = m;
         allTimed_ = false;
@@ -759,4 +840,22 @@ const char *GridStore::RowWriter::ReadRows(int first, int limit, const char *p, 
     }
     end_ = r;
     return p;
+}
+
+void GridStore::RowWriter::PlaceLongRow(int row, const LongCells &cells, const double *numbers, int placed)
+{
+    first_ = end_ = row;
+    if (row < 1 || row >= grid_.dataRows_)
+        return;
+    const size_t r = size_t(row);
+    ParsedRow parsed;
+    parsed.placed = std::min(placed, cols_);
+    LongRow l{std::uint32_t(r), {}};
+    for (int c = 0; c < parsed.placed; ++c) {
+        parsed.vals[c] = numbers[c];
+        l.cells[size_t(c)] = cells[size_t(c)];
+    }
+    longRows_.push_back(l);
+    end_ = row + 1;
+    failed_ = !Place(r, parsed, RowMeta{std::uint8_t(rfLong | rfNumbers), std::uint8_t(cols_), kNotPlain}, true);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ColumnSpace.h"
+#include "RowParser.h"
+#include "SpillFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,7 +27,8 @@
 // row keeps a copy of its line, split again when a cell is asked for. Rows that
 // were announced but never filled take no memory. The arrays and the line
 // copies come from the space a load chooses: memory, or for a large recording
-// a cache file the system keeps in memory only in part.
+// a cache file the system keeps in memory only in part. The cells of a line
+// too long to hold are kept in a spill file and read from there when asked for.
 class GridStore {
 public:
     static constexpr int kMaxCols = 17;
@@ -46,6 +49,11 @@ public:
     QString Cells(int col, int row) const;
     // A cell's CP932 bytes; `scratch` may hold them.
     std::string_view CellBytes(int col, int row, std::string &scratch) const;
+    // The first maxBytes of them (all when fewer), without reading the rest
+    // of a cell of megabytes.
+    std::string_view CellHead(int col, int row, std::size_t maxBytes, std::string &scratch) const;
+    // A cell's text as the grid, a list or a message shows it: a long one in part.
+    QString CellShown(int col, int row) const;
     // The number a cell holds, read the strict way; false when it holds none.
     bool CellNumber(int col, int row, double &value) const;
 
@@ -78,6 +86,14 @@ public:
     void SetTime(int row, double t);
     // Gives back line copies no row refers to any more.
     void ReleaseUnusedLines();
+
+    // --- rows of lines too long to hold -------------------------------------------
+    // Where the cells of such lines go: a spill file in `dir`, made at the first use.
+    SpillFile &Spill(const QString &dir);
+    // Row `row` takes the cells at `cells` (spans of the spill file), as
+    // FillRow would take them from the whole line of a row that is no data row.
+    using LongCells = std::array<SpillFile::Span, kMaxCols>;
+    void FillLongRow(int row, const LongCells &cells, int placed);
 
     // Bytes the arrays of `rows` rows take, whatever their cells.
     static size_t BlockBytes(size_t rows);
@@ -119,6 +135,8 @@ private:
         rfPlain = 2,   // the row's texts are its numbers, written with their decimals
         rfNumbers = 4, // the value numbers of the row are kept
         rfTimed = 8,   // cell 0 is a time
+        rfLong = 16,   // the row's texts are spans of the spill file
+        rfCells = rfLine | rfPlain | rfLong, // the row has texts
     };
     // Decimals of a plain row: 0..kMaxDecimals for all its value cells alike,
     // or one of these.
@@ -142,6 +160,10 @@ private:
         std::uint32_t row;
         std::array<std::uint8_t, kValueCols> dec;
     };
+    struct LongRow {
+        std::uint32_t row;
+        LongCells cells; // empty spans after the last cell
+    };
     struct Extent {
         double min, max;
         bool gap; // a cell without a number
@@ -160,6 +182,7 @@ private:
         ColumnSpaceSource space; // where the block came from; in memory when empty
         std::vector<LineRef> lineRefs;
         std::vector<MixedDec> mixed;
+        std::vector<LongRow> longRows;
         std::array<std::uint8_t, kValueCols> colDec{}; // decimals of kColumnDecimals rows
         bool colDecSet = false;
         // Makes the arrays for `rows` rows, from `space`, holding the first rows of `keep`.
@@ -179,6 +202,7 @@ private:
             space = std::move(other.space);
             lineRefs = std::move(other.lineRefs);
             mixed = std::move(other.mixed);
+            longRows = std::move(other.longRows);
             colDec = other.colDec;
             colDecSet = other.colDecSet;
             return *this;
@@ -193,6 +217,11 @@ private:
     std::uint8_t DecimalsOf(const Storage &s, size_t r, int valueCol) const;
     std::uint8_t ClassifyDecimals(Storage &s, size_t r, const std::uint8_t *dec, int placed) const;
     std::string_view FieldOfLine(size_t row, int col, std::string &scratch) const;
+    // A cell's bytes, the first maxBytes of those of a long row.
+    std::string_view CellBytesUpTo(int col, int row, std::size_t maxBytes, std::string &scratch) const;
+    const SpillFile::Span *LongCell(size_t row, int col) const;
+    // Removes what row r kept of its texts, before it takes new ones.
+    void ForgetTexts(Storage &s, size_t r);
     void CopyRows(const Storage &from, size_t first, size_t end);
 
     int cols_;
@@ -209,6 +238,7 @@ private:
         const char *data() const { return reinterpret_cast<const char *>(bytes.get()); }
     };
     std::vector<LineBlock> lines_;
+    std::shared_ptr<SpillFile> spill_;
     mutable bool ownColumns_ = true; // no array has been handed out since the last copy
     quint64 gen_ = 0;
     mutable quint64 timedGen_ = ~quint64(0); // RowsTimed's last answer, for this generation
@@ -238,6 +268,10 @@ public:
     // Returns where the next line starts.
     const char *ReadRows(int first, int limit, const char *p, const char *end,
                          const std::atomic<bool> *stop = nullptr, const std::function<bool(const char *)> &tick = {});
+    // Fills row `row` from a line too long to hold: its cells are spans of
+    // the grid's spill file, its numbers those the strict reader gives them
+    // (NaN where none), `placed` of each.
+    void PlaceLongRow(int row, const LongCells &cells, const double *numbers, int placed);
 
     int FirstRow() const { return first_; }
     int EndRow() const { return end_; }
@@ -249,6 +283,8 @@ public:
 private:
     friend class GridStore;
     bool ReadRow(size_t r, const char *&p, const char *end);
+    // Stores the numbers of row r; mayBeNaN: the splitter read them.
+    bool Place(size_t r, const rowparse::ParsedRow &row, RowMeta m, bool mayBeNaN);
 
     GridStore &grid_;
     const int cols_;
@@ -267,5 +303,6 @@ private:
     std::vector<LineRef> lineRefs_; // chunk unused; off into lineBytes_
     std::string lineBytes_;
     std::vector<MixedDec> mixed_;
+    std::vector<LongRow> longRows_;
     std::array<std::uint8_t, kValueCols> firstMixed_{}; // decimals of the first mixed row, for colDec
 };

@@ -27,11 +27,8 @@ double Snap(double t, double interval)
 double CellValue(const GridStore &grid, int col, int row)
 {
     double v = 0;
-    if (!grid.CellNumber(col, row, v)) {
-        std::string scratch;
-        throw QmvError(QStringLiteral("'%1' は有効な数値ではありません。")
-                           .arg(cp932::DecodeQuoted(grid.CellBytes(col, row, scratch))));
-    }
+    if (!grid.CellNumber(col, row, v))
+        throw QmvError(QStringLiteral("'%1' は有効な数値ではありません。").arg(grid.CellShown(col, row)));
     return v;
 }
 
@@ -55,7 +52,7 @@ int TimeLookup::FindRow(const GridStore &grid, const std::string &text) const
 {
     const int rows = grid.RowCount();
     std::string scratch;
-    const auto textAt = [&](int r) { return grid.CellBytes(0, r, scratch) == text; };
+    const auto textAt = [&](int r) { return grid.CellHead(0, r, text.size() + 1, scratch) == text; };
     if (rows > 0 && textAt(0))
         return 0;
     if (!Rising(grid, rows)) {

@@ -7,18 +7,18 @@
 #include <cstring>
 #include <limits>
 
-LineSource::LineSource(QIODevice &in, qint64 blockSize)
-    : in_(in), block_(blockSize)
+LineSource::LineSource(QIODevice &in, qint64 blockSize, qint64 longLine)
+    : in_(in), block_(std::max<qint64>(blockSize, 1)), longLine_(size_t(std::max<qint64>(longLine, 1)))
 {
 }
 
 void LineSource::Fit(Block &b, size_t keep) const
 {
-    // Room for a block and the unfinished line in front of it, with some to
-    // spare: growing a buffer copies it, and the next block's line may be longer.
+    // Room for a block and the unfinished line in front of it, which stays
+    // below the long-line bound and a block: the buffer stays bounded too.
     const size_t need = keep + size_t(block_);
     if (b.buf.size() < need)
-        b.buf.resize(std::max(need + size_t(block_) / 16, b.buf.size() * 2));
+        b.buf.resize(need + size_t(block_) / 16);
 }
 
 void LineSource::Fill(Block &b, size_t keep)
@@ -74,8 +74,13 @@ bool LineSource::Refill()
     }
     if (cur_.eof)
         return false;
-    // Keep the unfinished line at the front and read behind it.
+    // Keep the unfinished line at the front and read behind it, unless it is
+    // long already: that one is read piece by piece.
     const size_t keep = cur_.filled - pos_;
+    if (keep >= longLine_) {
+        long_ = true;
+        return false;
+    }
     if (pos_ > 0 && keep > 0)
         std::memmove(cur_.buf.data(), cur_.buf.data() + pos_, keep);
     pos_ = 0;
@@ -102,9 +107,58 @@ void LineSource::ReadAhead()
 
 const char *LineSource::Pos()
 {
-    while (pos_ == cur_.complete && Refill()) {
+    while (pos_ == cur_.complete && !long_ && Refill()) {
     }
     return cur_.buf.data() + pos_;
+}
+
+bool LineSource::AtLongLine()
+{
+    Pos();
+    return long_;
+}
+
+size_t LineSource::LongPiece(bool &ends)
+{
+    const char *b = cur_.buf.data();
+    for (size_t q = pos_; q < cur_.filled; ++q) {
+        if (b[q] == '\n' || b[q] == '\r') {
+            ends = true;
+            return q;
+        }
+    }
+    ends = cur_.eof; // the text ends with the line
+    return cur_.filled;
+}
+
+bool LineSource::PassLongPiece(size_t pieceEnd, bool ends)
+{
+    const char *b = cur_.buf.data();
+    if (ends && pieceEnd < cur_.filled) {
+        pos_ = pieceEnd + 1;
+        if (b[pieceEnd] == '\n' || pos_ < cur_.filled || cur_.eof) {
+            if (b[pieceEnd] == '\r' && pos_ < cur_.filled && b[pos_] == '\n')
+                ++pos_;
+            return true;
+        }
+        // A CR at the end of the block: its LF, if any, starts the next one.
+    } else {
+        pos_ = pieceEnd;
+        if (ends)
+            return true;
+    }
+    // The line goes on, or its break may: the next block, with nothing kept in front.
+    Fill(cur_, 0);
+    pos_ = 0;
+    if (cur_.failed)
+        throw QmvError(cur_.error);
+    total_ += cur_.got;
+    if (ends) {
+        if (cur_.filled > 0 && cur_.buf.data()[0] == '\n')
+            pos_ = 1;
+        return true;
+    }
+    return false;
 }
 
 bool LineSource::Next(fields::Line &line)

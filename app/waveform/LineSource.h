@@ -9,17 +9,30 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string_view>
 
 class QIODevice;
 
 // The lines of a data file in order, read block by block so that a large
 // recording never sits in memory twice. A zero byte ends the text.
+//
+// A line that is still unfinished after `longLine` bytes is a long one: it is
+// never held whole, but handed out a piece at a time by ReadLong, so that a
+// line of a hundred megabytes takes no more memory than a block.
 class LineSource {
 public:
-    explicit LineSource(QIODevice &in, qint64 blockSize = 4 << 20);
+    explicit LineSource(QIODevice &in, qint64 blockSize = 4 << 20, qint64 longLine = 4 << 20);
 
-    // The next line; false at the end of the text.
+    // The next line; false at the end of the text and at a long line.
     bool Next(fields::Line &line);
+
+    // Whether the next line is a long one (Next and Pos stop before it).
+    bool AtLongLine();
+    // Hands the long line at Pos() to onPiece, a piece at a time, without its
+    // break, and moves past it. onPiece returns false to stop; the source is
+    // then left inside the line.
+    template <class OnPiece>
+    bool ReadLong(OnPiece &&onPiece);
 
     // For reading many lines in place: [Pos(), CompleteEnd()) holds whole lines
     // only (the last one without its break at the end of the text). Empty once
@@ -83,12 +96,32 @@ private:
     // Reads behind the `keep` bytes at the front of b.
     void Fill(Block &b, size_t keep);
     bool Refill();
+    // The long line's bytes in the current block: [pos_, returned), and whether its break follows.
+    size_t LongPiece(bool &ends);
+    // Moves past the piece LongPiece found, and its break; false when the line goes on in the next block.
+    bool PassLongPiece(size_t pieceEnd, bool ends);
 
     QIODevice &in_;
     qint64 block_;
+    size_t longLine_;
+    bool long_ = false; // the line at pos_ is a long one
     Block cur_;
     Block ahead_;
     bool aheadReady_ = false;
     size_t pos_ = 0;
     qint64 total_ = 0; // bytes of the device in the blocks handed out so far
 };
+
+template <class OnPiece>
+bool LineSource::ReadLong(OnPiece &&onPiece)
+{
+    long_ = false;
+    for (;;) {
+        bool ends = false;
+        const size_t pieceEnd = LongPiece(ends);
+        if (!onPiece(std::string_view(cur_.buf.data() + pos_, pieceEnd - pos_)))
+            return false;
+        if (PassLongPiece(pieceEnd, ends))
+            return true;
+    }
+}

@@ -146,12 +146,25 @@ LoadOptions TwoThreads(qint64 blockSize)
     return o;
 }
 
+QString CacheDir()
+{
+    static QTemporaryDir cache;
+    return cache.path();
+}
+
 // The numbers in a cache file, whatever their size.
 LoadOptions InFile(LoadOptions o)
 {
-    static QTemporaryDir cache;
-    o.columns.dir = cache.path();
+    o.columns.dir = CacheDir();
     o.columns.memoryLimit = 0;
+    return o;
+}
+
+// Lines still unfinished after `bytes` read a piece at a time, their cells kept in a spill file.
+LoadOptions LongLines(LoadOptions o, qint64 bytes)
+{
+    o.columns.dir = CacheDir();
+    o.longLineBytes = bytes;
     return o;
 }
 
@@ -203,6 +216,29 @@ private:
     qint64 failAt_;
 };
 
+// The options of a load against one thread, as the test tells them.
+struct Variant {
+    LoadOptions options;
+    QByteArray name;
+};
+
+std::vector<Variant> Variants()
+{
+    std::vector<Variant> out;
+    for (qint64 block : kBlockSizes) {
+        const QByteArray b = "block " + QByteArray::number(block);
+        out.push_back({TwoThreads(block), b});
+        out.push_back({InFile(TwoThreads(block)), b + ", numbers in a file"});
+    }
+    // Every line that one read does not finish is a long one; or only the longest.
+    for (qint64 block : {5, 64, 4096})
+        for (qint64 bound : {1, 40, 3000})
+            out.push_back({LongLines(TwoThreads(block), bound),
+                           "block " + QByteArray::number(block) + ", lines over " + QByteArray::number(bound)
+                               + " bytes read in pieces"});
+    return out;
+}
+
 // A pipe: read in pieces of at most `piece` bytes, and between two reads
 // nothing is waiting, so it looks at its end though more is to come.
 class PipeDevice : public QIODevice {
@@ -240,6 +276,7 @@ private slots:
     void countLineEnds();
     void cancelEndsAtLastRow_data();
     void cancelEndsAtLastRow();
+    void cancelInsideLongLine();
     void deviceFailsMidway();
     void pipeReadToItsEnd_data();
     void pipeReadToItsEnd();
@@ -315,6 +352,25 @@ void TestParallelLoad::sameAsOneThread_data()
         l[6 + 90] = QStringLiteral("89,表示,\"ﾃﾞｰﾀ\",x");
         QTest::newRow("double-byte text") << Bytes(l);
     }
+    {
+        // Fields far longer than others: exact numbers of thousands of digits,
+        // a time among them, a quoted name, a long header line and a long date.
+        QStringList l = base();
+        const QString zeros(4000, QLatin1Char('0'));
+        l[1] = QStringLiteral("ﾄﾘｶﾞ日時:,2026/12/01") + QString(5000, QLatin1Char('x')) + QStringLiteral(",10:15:30");
+        l.insert(2, QStringLiteral("x,") + QString(6000, QLatin1Char('y')));
+        l[6] = QStringLiteral("波形名:,\"ch\"\"1") + QString(5000, QChar(0x8868)) + QStringLiteral("\",ch2,ch3");
+        l[7 + 10] = QStringLiteral("0009,") + zeros + QStringLiteral("1.5,0.") + zeros + QStringLiteral("1e4001,")
+                    + QString(3000, QLatin1Char('7')) + QStringLiteral(",x");
+        l[7 + 11] = QStringLiteral("\" 10") + zeros + QStringLiteral("e-4000 \",1,") + QString(3500, QLatin1Char('z'))
+                    + QStringLiteral(",2");
+        QTest::newRow("long fields") << Bytes(l);
+        l[7 + 50] = QStringLiteral("t") + zeros + QStringLiteral(",1,2,3");
+        QTest::newRow("long time not a number") << Bytes(l);
+        l[5] = QStringLiteral("ﾃﾞｰﾀ数:,") + zeros + QStringLiteral("120");
+        l[3] = QStringLiteral("ｲﾝﾀｰﾊﾞﾙ(s):,0.") + zeros + QStringLiteral("5e4000");
+        QTest::newRow("long header numbers") << Bytes(l);
+    }
 }
 
 // Each file is loaded over a previous, longer recording, so that a load that
@@ -325,12 +381,10 @@ void TestParallelLoad::sameAsOneThread()
     const QByteArray previous = Bytes(Varied(4, 200));
     for (const QByteArray &before : {QByteArray(), previous}) {
         const State reference = Load(before, bytes, OneThread());
-        for (qint64 block : kBlockSizes) {
-            for (bool inFile : {false, true}) {
-                const State s = Load(before, bytes, inFile ? InFile(TwoThreads(block)) : TwoThreads(block));
-                const QByteArray where = QByteArray("block ") + QByteArray::number(block)
-                                         + (before.isEmpty() ? " on an empty grid" : " over a recording")
-                                         + (inFile ? ", numbers in a file" : "");
+        for (const Variant &v : Variants()) {
+            {
+                const State s = Load(before, bytes, v.options);
+                const QByteArray where = v.name + (before.isEmpty() ? " on an empty grid" : " over a recording");
                 QVERIFY2(s.error == reference.error,
                          where + ": " + s.error.toUtf8() + " / " + reference.error.toUtf8());
                 QVERIFY2(s.loaded == reference.loaded, where);
@@ -416,6 +470,26 @@ void TestParallelLoad::cancelEndsAtLastRow()
         QVERIFY(cut.cells[r * perRow + 1].endsWith(QStringLiteral("=|-")));
 }
 
+// Cancelled while a long line is read: the rows end before it.
+void TestParallelLoad::cancelInsideLongLine()
+{
+    QStringList lines = Varied(3, 8);
+    lines[7 + 5] = QStringLiteral("5,1,") + QString(200000, QLatin1Char('7')) + QStringLiteral(",2");
+    const QByteArray bytes = Bytes(lines);
+    LoadOptions options = LongLines(TwoThreads(4096), 1024);
+    const State whole = Load({}, bytes, options);
+    QVERIFY2(whole.error.isEmpty(), qPrintable(whole.error));
+    QCOMPARE(whole.rows, 9);
+    QVERIFY(whole.cells.join(' ').contains(QString(200000, QLatin1Char('7'))));
+    // The first call is before the first block; the next ones come with the pieces of the long line.
+    int calls = 0;
+    const State cut = Load({}, bytes, options, 3, &calls);
+    QVERIFY(calls > 3);
+    QVERIFY2(cut.error.isEmpty(), qPrintable(cut.error));
+    QCOMPARE(cut.rows, 6);
+    QVERIFY(cut.timed);
+}
+
 // A device that fails part-way: the same error after the same rows, whether
 // the next block is read in turn or ahead on the second thread.
 void TestParallelLoad::deviceFailsMidway()
@@ -454,11 +528,15 @@ void TestParallelLoad::pipeReadToItsEnd_data()
     QTest::addColumn<qint64>("piece");
     QTest::addColumn<qint64>("block");
     QTest::addColumn<bool>("parallel");
+    QTest::addColumn<qint64>("longLine");
     for (qint64 piece : {7, 100, 4096})
         for (qint64 block : {64, 1000})
             for (bool parallel : {false, true})
                 QTest::addRow("pieces of %lld, blocks of %lld, %s", piece, block, parallel ? "two threads" : "one")
-                    << piece << block << parallel;
+                    << piece << block << parallel << qint64(4 << 20);
+    for (qint64 piece : {7, 4096})
+        QTest::addRow("pieces of %lld, lines over 16 bytes read in pieces", piece)
+            << piece << qint64(64) << true << qint64(16);
 }
 
 // Every row arrives, however the pipe hands them out; and the rows the header
@@ -468,11 +546,13 @@ void TestParallelLoad::pipeReadToItsEnd()
     QFETCH(qint64, piece);
     QFETCH(qint64, block);
     QFETCH(bool, parallel);
+    QFETCH(qint64, longLine);
     const QByteArray bytes = Bytes(Varied(3, 400));
     LoadOptions options = parallel ? TwoThreads(block) : OneThread();
     options.blockSize = block;
     const State expected = Load({}, bytes, options);
     QVERIFY(expected.error.isEmpty());
+    options = LongLines(options, longLine);
 
     GridStore grid;
     TChannelTable table{};
