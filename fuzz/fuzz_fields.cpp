@@ -1,19 +1,23 @@
 // The data-file line and field splitter and the strict number parsers on any
 // bytes: lines and fields stay inside the buffer and always move on, the line
 // counter agrees with the splitter, and every field reads as a number exactly
-// when a plain reading of the number shape and strtod say so.
+// when a plain reading of the number shape and strtod say so. Streamed in
+// pieces cut where the line's own bytes say, a line gives the same fields.
 
 #include "BlockReader.h"
 #include "FieldSplitter.h"
+#include "FieldStream.h"
 #include "FuzzSupport.h"
 #include "NumberText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -79,6 +83,13 @@ void CheckNumber(std::string_view field)
     }
 }
 
+struct Collect : fields::FieldStream::Sink {
+    std::vector<std::string> out;
+    void Begin() override { out.emplace_back(); }
+    void Bytes(std::string_view run) override { out.back().append(run); }
+    void End() override {}
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
@@ -99,12 +110,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
         // Every field lies in the line, or is the splitter's own copy of a quoted one;
         // fields are fewer than the bytes, so the splitter cannot stall.
         size_t count = 0;
+        std::vector<std::string> whole;
         fields::SplitFields(line.begin, line.end, [&](std::string_view f) {
             FUZZ_CHECK(++count <= size_t(line.end - line.begin), "the splitter stalls");
             const bool inLine = f.data() >= line.begin && f.data() + f.size() <= line.end;
             FUZZ_CHECK(inLine || f.size() <= size_t(line.end - line.begin));
             CheckNumber(f);
+            whole.emplace_back(f);
         });
+        Collect streamed;
+        fields::FieldStream stream(streamed);
+        for (const char *q = line.begin; q < line.end;) {
+            const size_t piece = std::min<size_t>(1 + (unsigned char)*q % 5, size_t(line.end - q));
+            stream.Add(std::string_view(q, piece));
+            q += piece;
+        }
+        stream.Finish();
+        FUZZ_CHECK(streamed.out == whole, "a line streamed gives other fields");
         p = line.next;
     }
     FUZZ_CHECK(CountLineEnds(buf, bufEnd) == breaks, "%lld line ends counted, %lld split", CountLineEnds(buf, bufEnd),

@@ -8,6 +8,8 @@
 //
 // Input: a flag byte, two bytes of block size, one byte of header choices,
 // then the file, or the data lines after a made-up header when flag 1 is set.
+// Flag 16 has the two-thread load read lines over a few bytes a piece at a
+// time, as it reads lines too long to hold.
 
 #include "Cp932.h"
 #include "DataFileLoader.h"
@@ -18,6 +20,7 @@
 
 #include <QBuffer>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <bit>
@@ -183,9 +186,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     two.blockSize = block;
     two.parallel = true;
     two.minParallelBytes = flags & 8 ? 64 : 0;
+    if (flags & 16) {
+        // Lines still unfinished after a few bytes are read a piece at a time, their cells spilled.
+        static const QTemporaryDir spill;
+        two.columns.dir = spill.path();
+        two.longLineBytes = 1 + data[3] % 64;
+    }
     const State parallel = Load(previous, bytes, two);
-    FUZZ_CHECK(parallel == reference, "two threads in blocks of %lld differ from one; errors '%s' / '%s'", block,
-               qPrintable(parallel.error), qPrintable(reference.error));
+    FUZZ_CHECK(parallel == reference,
+               "two threads in blocks of %lld (long lines from %lld bytes) differ from one; errors '%s' / '%s'", block,
+               two.longLineBytes, qPrintable(parallel.error), qPrintable(reference.error));
     if (flags & 4) {
         LoadOptions one = two;
         one.parallel = false;
