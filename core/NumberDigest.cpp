@@ -21,7 +21,21 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void NumberDigest::Add(std::string_view piece)
 {
-    for (const char c : piece) {
+    for (size_t i = 0; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (digits_.size() >= kKeptDigits && (where_ == Where::Int || where_ == Where::Frac) && IsDigit(c)) {
+            // Past the kept digits a run of them is only counted: a field of
+            // megabytes of digits is read at the speed of memory.
+            size_t end = i;
+            bool nonzero = false;
+            while (end < piece.size() && IsDigit(piece[end]))
+                nonzero |= piece[end++] != '0';
+            sticky_ = sticky_ || nonzero;
+            if (where_ == Where::Int)
+                scale_ += std::int64_t(end - i);
+            i = end - 1;
+            continue;
+        }
         switch (where_) {
         case Where::Lead:
             if (IsBlank(c))

@@ -120,12 +120,16 @@ bool LineSource::AtLongLine()
 
 size_t LineSource::LongPiece(bool &ends)
 {
-    const char *b = cur_.buf.data();
-    for (size_t q = pos_; q < cur_.filled; ++q) {
-        if (b[q] == '\n' || b[q] == '\r') {
-            ends = true;
-            return q;
-        }
+    const char *from = cur_.buf.data() + pos_;
+    size_t n = cur_.filled - pos_;
+    // The first break of either kind, each found at the speed of memchr.
+    const void *lf = std::memchr(from, '\n', n);
+    if (lf)
+        n = size_t(static_cast<const char *>(lf) - from);
+    const void *cr = std::memchr(from, '\r', n);
+    if (cr || lf) {
+        ends = true;
+        return pos_ + size_t(static_cast<const char *>(cr ? cr : lf) - from);
     }
     ends = cur_.eof; // the text ends with the line
     return cur_.filled;
