@@ -170,10 +170,8 @@ bool InFileSpace(const void *p)
 ColumnSpaceSource ChooseColumnSpace(std::size_t bytes, const ColumnSpaceOptions &options,
                                     const MemoryFiguresSource &memory)
 {
-    if (bytes <= options.memoryLimit && FitsInMemory(bytes, memory))
-        return MakeMemorySpace;
     const QString dir = options.dir.isEmpty() ? DefaultColumnCacheDir() : options.dir;
-    return [dir, memory](std::size_t n) {
+    const auto inFile = [dir, memory](std::size_t n) {
         try {
             return MakeFileSpace(n, dir, memory);
         } catch (const QmvError &e) {
@@ -182,4 +180,10 @@ ColumnSpaceSource ChooseColumnSpace(std::size_t bytes, const ColumnSpaceOptions 
             throw QmvError(QStringLiteral("メモリが足りません。") + e.Message());
         }
     };
+    if (bytes <= options.memoryLimit && FitsInMemory(bytes, memory)) {
+        // What the load asks for later (copies of lines that are not plain) is
+        // looked at again: a recording of few rows may still bring gigabytes of them.
+        return [inFile, memory](std::size_t n) { return FitsInMemory(n, memory) ? MakeMemorySpace(n) : inFile(n); };
+    }
+    return inFile;
 }

@@ -29,8 +29,9 @@ using ColumnSpaceSource = std::function<std::shared_ptr<std::byte[]>(std::size_t
 
 // Where a recording whose numbers take `bytes` keeps them, and everything
 // else of it that grows with it: in memory when they fit there and below the
-// limit, else in cache files. Each file that cannot be made is memory after
-// all when memory suffices; when neither can hold the bytes, the source
+// limit, else in cache files; what is asked for later goes to a cache file
+// too once memory has no room for it. Each file that cannot be made is memory
+// after all when memory suffices; when neither can hold the bytes, the source
 // throws QmvError ("メモリが足りません。" and why the file failed) before
 // anything is allocated. `memory` tells the room the system gives (its own
 // figures when empty).

@@ -50,6 +50,7 @@ private slots:
     void refusal_data();
     void refusal();
     void openRefusedKeepsEarlierRecording();
+    void lineCopiesLookForRoom();
     void fullDiskKeepsEarlierRecording_data();
     void fullDiskKeepsEarlierRecording();
 };
@@ -254,6 +255,39 @@ void TestMemoryBudget::openRefusedKeepsEarlierRecording()
     QCOMPARE(load(big, roomy, noFolder, 0), QString());
     QVERIFY(!load.grid.ColumnsInFile());
     QCOMPARE(load.grid.Cells(1, 200000), QStringLiteral("1999991"));
+}
+
+// Few rows, so that the numbers stay in memory, but lines that are kept as
+// they are, megabytes of them: they go to a cache file once memory has no
+// room for them, and are refused where no file can be made either.
+void TestMemoryBudget::lineCopiesLookForRoom()
+{
+    QTemporaryDir dir;
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    const QString noFolder =
+        testfiles::Write(QDir(dir.path()), QStringLiteral("plain"), "x") + QStringLiteral("/cache");
+    QStringList lines = testfiles::Recording(2, 300);
+    for (int i = 1; i <= 300; ++i)
+        lines[6 + i] = QStringLiteral("%1,\"%2\",%3").arg(i - 1).arg(QString(10000, QLatin1Char('a' + i % 26))).arg(i);
+    const QByteArray bytes = testfiles::Bytes(lines);
+    const MemoryFigures roomy{200 * MiB, 100 * MiB};
+    const MemoryFigures tight{kMemoryReserve + 512 * 1024, std::nullopt}; // the numbers fit, a block of lines not
+
+    Loads reference;
+    QCOMPARE(reference(bytes, roomy, cache), QString());
+    Loads load;
+    QCOMPARE(load(bytes, tight, cache), QString());
+    QVERIFY(!load.grid.ColumnsInFile());
+    QCOMPARE(load.grid.RowCount(), 301);
+    for (int r = 0; r <= 300; r += 7)
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(load.grid.Cells(c, r), reference.grid.Cells(c, r));
+    QCOMPARE(QDir(cache).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+
+    Loads refused;
+    const QString error = refused(bytes, tight, noFolder);
+    QVERIFY2(error.startsWith(QStringLiteral("メモリが足りません。") + QDir::toNativeSeparators(noFolder)),
+             qPrintable(error));
 }
 
 // A cache file on a full disk, or in a folder in memory without the room: a
