@@ -180,7 +180,7 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             // Only the names line keeps its cells, as many as the grid will have columns.
             LongLineOptions o;
             o.cells = columns.pending >= 0 ? columns.pending : grid.ColCount();
-            o.spill = &grid.Spill(spillDir);
+            o.spill = &grid.Spill(spillDir, options.memoryFigures);
             o.keepCells = [&](const LongField &key) { return Equals(key.head, keys.names); };
             ReadLongLine(source, o, longFields);
             for (size_t i = 0; i < longFields.size() && i < unquotedFields.size(); ++i)
@@ -273,7 +273,7 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
     const auto readLongRow = [&]() -> BlockReader::End {
         LongLineOptions o;
         o.cells = grid.ColCount();
-        o.spill = &grid.Spill(spillDir);
+        o.spill = &grid.Spill(spillDir, options.memoryFigures);
         o.progress = [&] { return target.Progress(source.Consumed(), total); };
         if (!ReadLongLine(source, o, longFields))
             return BlockReader::End::Stopped;

@@ -524,10 +524,10 @@ void GridStore::ForgetTexts(Storage &s, size_t r)
     Erase(s.longRows, r);
 }
 
-SpillFile &GridStore::Spill(const QString &dir)
+SpillFile &GridStore::Spill(const QString &dir, const MemoryFiguresSource &memory)
 {
     if (!spill_)
-        spill_ = std::make_shared<SpillFile>(dir);
+        spill_ = std::make_shared<SpillFile>(dir, memory);
     return *spill_;
 }
 

@@ -88,8 +88,9 @@ public:
     void ReleaseUnusedLines();
 
     // --- rows of lines too long to hold -------------------------------------------
-    // Where the cells of such lines go: a spill file in `dir`, made at the first use.
-    SpillFile &Spill(const QString &dir);
+    // Where the cells of such lines go: a spill file in `dir`, made at the
+    // first use (in memory while `memory` has room, where no file can be made).
+    SpillFile &Spill(const QString &dir, const MemoryFiguresSource &memory = {});
     // Row `row` takes the cells at `cells` (spans of the spill file), as
     // FillRow would take them from the whole line of a row that is no data row.
     using LongCells = std::array<SpillFile::Span, kMaxCols>;

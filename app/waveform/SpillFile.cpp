@@ -10,7 +10,9 @@
 
 #include <unistd.h>
 
-SpillFile::SpillFile(QString dir) : dir_(std::move(dir)) {}
+SpillFile::SpillFile(QString dir, MemoryFiguresSource memory) : dir_(std::move(dir)), memoryFigures_(std::move(memory))
+{
+}
 
 SpillFile::~SpillFile()
 {
@@ -22,8 +24,7 @@ void SpillFile::Open()
 {
     opened_ = true;
     QDir().mkpath(dir_);
-    int error = 0;
-    fd_ = MakeNamelessFile(dir_, error); // -1: memory
+    fd_ = MakeNamelessFile(dir_, openError_); // -1: memory
 }
 
 void SpillFile::Append(std::string_view bytes)
@@ -31,6 +32,9 @@ void SpillFile::Append(std::string_view bytes)
     if (!opened_)
         Open();
     if (fd_ < 0) {
+        if (!FitsInMemory(bytes.size(), memoryFigures_))
+            throw QmvError(QStringLiteral("メモリが足りません。%1 に作業用のファイルを作れません。%2")
+                               .arg(QDir::toNativeSeparators(dir_), CacheFileReason(openError_)));
         memory_.append(bytes);
         size_ += bytes.size();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MemoryBudget.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,8 +11,8 @@
 // Bytes too many to keep in memory, such as the cells of a line of a hundred
 // megabytes: appended to a nameless file in the cache folder, and read back
 // when asked for. The system keeps such a file's pages only as long as it has
-// room for them. Where no file can be made, the bytes stay in memory, as
-// they would have without it.
+// room for them. Where no file can be made, the bytes stay in memory while
+// `memory` has room for them.
 class SpillFile {
 public:
     // Bytes appended one after another.
@@ -19,14 +21,15 @@ public:
         std::uint64_t size = 0;
     };
 
-    explicit SpillFile(QString dir);
+    explicit SpillFile(QString dir, MemoryFiguresSource memory = {});
     ~SpillFile();
     SpillFile(const SpillFile &) = delete;
     SpillFile &operator=(const SpillFile &) = delete;
 
     // Bytes appended so far: where the next Append puts its bytes.
     std::uint64_t Size() const { return size_; }
-    // Throws QmvError where the file cannot take the bytes (a full disk).
+    // Throws QmvError where the file cannot take the bytes (a full disk), or
+    // memory where there is no file.
     void Append(std::string_view bytes);
     // The first maxBytes bytes of s (all when fewer); `scratch` may hold them.
     std::string_view Read(Span s, std::uint64_t maxBytes, std::string &scratch) const;
@@ -49,7 +52,9 @@ private:
     void Open();
 
     QString dir_;
+    MemoryFiguresSource memoryFigures_;
     int fd_ = -1;
+    int openError_ = 0;
     bool opened_ = false;
     std::string memory_; // where no file could be made
     std::uint64_t size_ = 0;

@@ -4,6 +4,7 @@
 #include "FieldSplitter.h"
 #include "FieldStream.h"
 #include "LineSource.h"
+#include "QmvError.h"
 #include "SpillFile.h"
 
 #include <QBuffer>
@@ -250,6 +251,18 @@ void TestLongLines::spillFile()
         // The folder stays empty: the file has no name.
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"file"});
     }
+    // Without a file, memory is looked at before it is taken.
+    SpillFile tight(notAFolder, [] { return MemoryFigures{kMemoryReserve + (1 << 20), std::nullopt}; });
+    tight.Append(std::string(1000, 'a'));
+    QString error;
+    try {
+        tight.Append(std::string(2 << 20, 'b'));
+    } catch (const QmvError &e) {
+        error = e.Message();
+    }
+    QVERIFY2(error.startsWith(QStringLiteral("メモリが足りません。") + QDir::toNativeSeparators(notAFolder)),
+             qPrintable(error));
+    QCOMPARE(tight.Size(), 1000u);
 }
 
 QTEST_APPLESS_MAIN(TestLongLines)
