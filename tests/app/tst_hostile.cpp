@@ -108,6 +108,22 @@ void TestHostile::hostileRecording()
     // A failed load keeps the earlier rows it did not reach.
     if (gridRows == 51)
         QCOMPARE(f.Grid().Cells(1, 3), QStringLiteral("21"));
+    // A cell of a hundred megabytes shows its first bytes, in the list and
+    // in the grid, and keeps them all for a copy.
+    const auto longCell = [&](int col, int row, QChar ch) {
+        QCOMPARE(f.Grid().CellShown(col, row), QString(200, ch) + QStringLiteral("…"));
+        QCOMPARE(f.StringGrid1->Text(col, row), QString(200, ch) + QStringLiteral("…"));
+        const QString whole = f.Grid().Cells(col, row);
+        QCOMPARE(whole.size(), 100 << 20);
+        QCOMPARE(whole.count(ch), 100 << 20);
+    };
+    if (name == QLatin1String("100 MB name")) {
+        longCell(2, 0, QLatin1Char('n'));
+        QCOMPARE(f.CheckListBox1->item(1)->text(), QStringLiteral("W2: ") + QString(200, 'n') + QStringLiteral("…"));
+    }
+    if (name == QLatin1String("100 MB line"))
+        longCell(2, 1, QLatin1Char('7'));
+
     // Every axis is finite whatever the times were.
     for (const Tgw_Axis *axis : {f.XYPlot1->BottomAxis(), f.XYPlot1->LeftAxis()})
         QVERIFY(std::isfinite(axis->Min()) && std::isfinite(axis->Max()));
