@@ -295,10 +295,13 @@ std::string_view GridStore::FieldOfLine(size_t row, int col, std::string &scratc
     return found;
 }
 
-const SpillFile::Span *GridStore::LongCell(size_t row, int col) const
+const GridStore::LongRow *GridStore::LongCell(size_t row, int col, SpillFile::Span &cell) const
 {
     const LongRow *l = Find(s_.longRows, row);
-    return l && spill_ ? &l->cells[size_t(col)] : nullptr;
+    if (!l || !l->file)
+        return nullptr;
+    cell = l->cells[size_t(col)];
+    return l;
 }
 
 std::string_view GridStore::CellBytes(int col, int row, std::string &scratch) const
@@ -324,8 +327,9 @@ std::string_view GridStore::CellBytesUpTo(int col, int row, std::size_t maxBytes
         return scratch;
     }
     if (m.flags & rfLong) {
-        const SpillFile::Span *cell = LongCell(r, col);
-        return cell ? spill_->Read(*cell, maxBytes, scratch) : std::string_view();
+        SpillFile::Span cell;
+        const LongRow *l = LongCell(r, col, cell);
+        return l ? l->file->Read(cell, maxBytes, scratch) : std::string_view();
     }
     if (m.flags & rfLine)
         return FieldOfLine(r, col, scratch);
@@ -365,9 +369,10 @@ bool GridStore::CellNumber(int col, int row, double &value) const
         v = s_.values[size_t(col - 1)][r];
     } else if (m.flags & rfLong) {
         // Read a piece at a time: the cell may be megabytes long.
-        if (const SpillFile::Span *cell = LongCell(r, col)) {
+        SpillFile::Span cell;
+        if (const LongRow *l = LongCell(r, col, cell)) {
             NumberDigest digest;
-            spill_->ForEachPiece(*cell, [&](std::string_view piece) { digest.Add(piece); });
+            l->file->ForEachPiece(cell, [&](std::string_view piece) { digest.Add(piece); });
             if (const auto parsed = ParseNumber(digest.Text()))
                 v = *parsed;
         }
@@ -505,8 +510,8 @@ void GridStore::ReleaseUnusedLines()
     mark(s_);
     if (prev_)
         mark(*prev_);
-    if (s_.longRows.empty() && (!prev_ || prev_->longRows.empty()))
-        spill_.reset();
+    // The next load starts a spill file of its own: this one goes with the last row that refers to it.
+    spill_.reset();
     // Trailing blocks go; inner ones are emptied, so that ids stay valid.
     while (!lines_.empty() && !used[lines_.size() - 1]) {
         lines_.pop_back();
@@ -540,7 +545,7 @@ void GridStore::FillLongRow(int row, const LongCells &cells, int placed)
         Grow(size_t(row) + 1);
     const size_t r = size_t(row);
     ForgetTexts(s_, r);
-    LongRow l{std::uint32_t(r), {}};
+    LongRow l{std::uint32_t(r), {}, spill_};
     for (int c = 0; c < std::min(placed, kMaxCols); ++c)
         l.cells[size_t(c)] = cells[size_t(c)];
     Put(s_.longRows, l);
@@ -850,7 +855,7 @@ void GridStore::RowWriter::PlaceLongRow(int row, const LongCells &cells, const d
     const size_t r = size_t(row);
     ParsedRow parsed;
     parsed.placed = std::min(placed, cols_);
-    LongRow l{std::uint32_t(r), {}};
+    LongRow l{std::uint32_t(r), {}, grid_.spill_};
     for (int c = 0; c < parsed.placed; ++c) {
         parsed.vals[c] = numbers[c];
         l.cells[size_t(c)] = cells[size_t(c)];

@@ -84,12 +84,14 @@ public:
     const char *ReadDataRow(int row, const char *p, const char *bufEnd, bool &hasCell0, double &cell0);
     // Replaces cell 0 of a row by a time, shown with FormatNumber.
     void SetTime(int row, double t);
-    // Gives back line copies no row refers to any more.
+    // Gives back line copies no row refers to any more; the spill file of
+    // the load that ends goes when its rows go.
     void ReleaseUnusedLines();
 
     // --- rows of lines too long to hold -------------------------------------------
     // Where the cells of such lines go: a spill file in `dir`, made at the
-    // first use (in memory while `memory` has room, where no file can be made).
+    // first use in a load (in memory while `memory` has room, where no file
+    // can be made), and closed when no row refers to it any more.
     SpillFile &Spill(const QString &dir, const MemoryFiguresSource &memory = {});
     // Row `row` takes the cells at `cells` (spans of the spill file), as
     // FillRow would take them from the whole line of a row that is no data row.
@@ -163,7 +165,8 @@ private:
     };
     struct LongRow {
         std::uint32_t row;
-        LongCells cells; // empty spans after the last cell
+        LongCells cells;                 // empty spans after the last cell
+        std::shared_ptr<SpillFile> file; // that of the load that read it, kept while a row refers to it
     };
     struct Extent {
         double min, max;
@@ -220,7 +223,8 @@ private:
     std::string_view FieldOfLine(size_t row, int col, std::string &scratch) const;
     // A cell's bytes, the first maxBytes of those of a long row.
     std::string_view CellBytesUpTo(int col, int row, std::size_t maxBytes, std::string &scratch) const;
-    const SpillFile::Span *LongCell(size_t row, int col) const;
+    // The cell of a long row and the file that holds it; null when there is none.
+    const LongRow *LongCell(size_t row, int col, SpillFile::Span &cell) const;
     // Removes what row r kept of its texts, before it takes new ones.
     void ForgetTexts(Storage &s, size_t r);
     void CopyRows(const Storage &from, size_t first, size_t end);
@@ -239,7 +243,7 @@ private:
         const char *data() const { return reinterpret_cast<const char *>(bytes.get()); }
     };
     std::vector<LineBlock> lines_;
-    std::shared_ptr<SpillFile> spill_;
+    std::shared_ptr<SpillFile> spill_; // of the running load; each load has its own
     mutable bool ownColumns_ = true; // no array has been handed out since the last copy
     quint64 gen_ = 0;
     mutable quint64 timedGen_ = ~quint64(0); // RowsTimed's last answer, for this generation

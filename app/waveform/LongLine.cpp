@@ -1,10 +1,13 @@
 #include "LongLine.h"
 
+#include "Cp932.h"
 #include "FieldStream.h"
 #include "LineSource.h"
 #include "NumberDigest.h"
 
 namespace {
+
+static_assert(LongField::kHeadBytes >= cp932::kQuotedHead, "a message shows what the head holds");
 
 class Collector : public fields::FieldStream::Sink {
 public:

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <unistd.h>
+
 using testfiles::Bytes;
 using testfiles::kMagic;
 using testfiles::Recording;
@@ -277,6 +279,7 @@ private slots:
     void cancelEndsAtLastRow_data();
     void cancelEndsAtLastRow();
     void cancelInsideLongLine();
+    void spillFilesGoWithTheirRows();
     void deviceFailsMidway();
     void pipeReadToItsEnd_data();
     void pipeReadToItsEnd();
@@ -488,6 +491,52 @@ void TestParallelLoad::cancelInsideLongLine()
     QVERIFY2(cut.error.isEmpty(), qPrintable(cut.error));
     QCOMPARE(cut.rows, 6);
     QVERIFY(cut.timed);
+}
+
+// Files open in the folder (a nameless file's link names it, "(deleted)" for
+// one made and removed), and the bytes they hold.
+std::pair<int, qint64> OpenFilesIn(const QString &dir)
+{
+    std::pair<int, qint64> found{0, 0};
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::System | QDir::Files)) {
+        const QByteArray link = QFile::encodeName("/proc/self/fd/" + fd);
+        char target[4096];
+        const ssize_t len = ::readlink(link.constData(), target, sizeof target);
+        if (len > 0 && QFile::decodeName(QByteArray(target, int(len))).startsWith(dir + QLatin1Char('/'))) {
+            ++found.first;
+            found.second += QFileInfo(QFile::decodeName(link)).size();
+        }
+    }
+    return found;
+}
+
+// Each load of long lines spills into a file of its own, closed once no row
+// refers to it: opening such a recording again and again takes no more disk.
+void TestParallelLoad::spillFilesGoWithTheirRows()
+{
+    QStringList lines = Varied(3, 8);
+    lines[7 + 2] = QStringLiteral("2,1,") + QString(20000, QLatin1Char('7')) + QStringLiteral(",2");
+    const QByteArray longOne = Bytes(lines);
+    const LoadOptions options = LongLines(TwoThreads(4096), 1024);
+    GridStore grid;
+    TChannelTable table{};
+    Recorder rec;
+    const auto load = [&](QByteArray bytes) {
+        QBuffer in(&bytes);
+        in.open(QIODevice::ReadOnly);
+        LoadWaveform(QStringLiteral("/data/rec.PRN"), in, grid, table, rec, options);
+    };
+    const QString dir = QFileInfo(CacheDir()).canonicalFilePath();
+    const auto before = OpenFilesIn(dir);
+    for (int i = 0; i < 3; ++i) {
+        load(longOne);
+        const auto now = OpenFilesIn(dir);
+        QCOMPARE(now.first, before.first + 1);
+        QVERIFY2(now.second - before.second < 2 * 20000, QByteArray::number(now.second - before.second));
+        QCOMPARE(grid.Cells(2, 3), QString(20000, QLatin1Char('7')));
+    }
+    load(Bytes(Varied(3, 8)));
+    QCOMPARE(OpenFilesIn(dir), before);
 }
 
 // A device that fails part-way: the same error after the same rows, whether
