@@ -138,6 +138,20 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
     std::vector<HeaderField> headerFields;
     std::array<std::string, 3> unquotedFields;
     std::vector<LongField> longFields;
+    // The cells of the long line just read, and their numbers when asked for; how many.
+    const auto longCells = [&](GridStore::LongCells &cells, double *numbers) {
+        int placed = 0;
+        for (const LongField &f : longFields) {
+            if (!f.cell || placed >= GridStore::kMaxCols)
+                continue;
+            if (numbers) {
+                const auto v = ParseNumber(f.number);
+                numbers[placed] = v ? *v : std::numeric_limits<double>::quiet_NaN();
+            }
+            cells[size_t(placed++)] = f.kept;
+        }
+        return placed;
+    };
     std::optional<double> timeFactor;
     std::optional<long long> announcedRows; // as the file wrote it, before any cap
     // The arrays of a load of `rows` rows, made before its data, in the space its size calls for.
@@ -237,10 +251,7 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
                 grid.FillRow(0, line.begin, line.end, false, unused);
             } else {
                 GridStore::LongCells cells{};
-                int placed = 0;
-                for (const LongField &f : longFields)
-                    if (f.cell && placed < GridStore::kMaxCols)
-                        cells[size_t(placed++)] = f.kept;
+                const int placed = longCells(cells, nullptr);
                 grid.FillLongRow(0, cells, placed);
             }
             for (int n = 1; n < grid.ColCount(); ++n) {
@@ -279,14 +290,7 @@ bool LoadWaveform(const QString &path, QIODevice &in, GridStore &grid, TChannelT
             return BlockReader::End::Stopped;
         GridStore::LongCells cells{};
         std::array<double, GridStore::kMaxCols> numbers{};
-        int placed = 0;
-        for (const LongField &f : longFields) {
-            if (!f.cell || placed >= GridStore::kMaxCols)
-                continue;
-            const auto v = ParseNumber(f.number);
-            numbers[size_t(placed)] = v ? *v : std::numeric_limits<double>::quiet_NaN();
-            cells[size_t(placed++)] = f.kept;
-        }
+        const int placed = longCells(cells, numbers.data());
         GridStore::RowWriter w(grid);
         w.PlaceLongRow(grid.NextRow(), cells, numbers.data(), placed);
         grid.Commit(w);

@@ -20,10 +20,35 @@ void FieldStream::StartField(const char *&p)
     }
 }
 
+bool FieldStream::PassRun(const char *&p, const char *end, bool quoted)
+{
+    const char *run = p;
+    while (p < end && !(quoted ? *p == '"' : Ends((unsigned char)*p))) {
+        if (cp932::IsLeadByte((unsigned char)*p)) {
+            if (p + 1 == end) {
+                trail_ = true;
+                ++p;
+                break;
+            }
+            ++p;
+        }
+        ++p;
+    }
+    if (p > run)
+        sink_.Bytes(std::string_view(run, size_t(p - run)));
+    return p < end;
+}
+
 void FieldStream::Add(std::string_view piece)
 {
     const char *p = piece.data();
     const char *const end = p + piece.size();
+    if (trail_ && p < end) {
+        // The second byte of a double-byte character cut by the pieces.
+        sink_.Bytes(std::string_view(p, 1));
+        ++p;
+        trail_ = false;
+    }
     while (p < end) {
         switch (state_) {
         case State::Start:
@@ -43,52 +68,18 @@ void FieldStream::Add(std::string_view piece)
                 StartField(p);
             }
             break;
-        case State::PlainTrail:
-            sink_.Bytes(std::string_view(p, 1));
-            ++p;
-            state_ = State::Plain;
-            break;
-        case State::QuotedTrail:
-            sink_.Bytes(std::string_view(p, 1));
-            ++p;
-            state_ = State::Quoted;
-            break;
-        case State::Plain: {
-            const char *run = p;
-            while (p < end && !Ends((unsigned char)*p)) {
-                if (cp932::IsLeadByte((unsigned char)*p) && p + 1 == end) {
-                    state_ = State::PlainTrail;
-                    ++p;
-                    break;
-                }
-                p += cp932::IsLeadByte((unsigned char)*p) ? 2 : 1;
-            }
-            if (p > run)
-                sink_.Bytes(std::string_view(run, size_t(p - run)));
-            if (p < end && state_ == State::Plain) {
+        case State::Plain:
+            if (PassRun(p, end, false)) {
                 sink_.End();
                 state_ = State::After;
             }
             break;
-        }
-        case State::Quoted: {
-            const char *run = p;
-            while (p < end && *p != '"') {
-                if (cp932::IsLeadByte((unsigned char)*p) && p + 1 == end) {
-                    state_ = State::QuotedTrail;
-                    ++p;
-                    break;
-                }
-                p += cp932::IsLeadByte((unsigned char)*p) ? 2 : 1;
-            }
-            if (p > run)
-                sink_.Bytes(std::string_view(run, size_t(p - run)));
-            if (p < end && state_ == State::Quoted) {
+        case State::Quoted:
+            if (PassRun(p, end, true)) {
                 ++p;
                 state_ = State::QuoteSeen;
             }
             break;
-        }
         case State::QuoteSeen:
             if (*p == '"') {
                 sink_.Bytes(std::string_view(p, 1));
@@ -106,11 +97,10 @@ void FieldStream::Add(std::string_view piece)
 void FieldStream::Finish()
 {
     // A lead byte that ends the line stands alone, as in SplitFields.
+    trail_ = false;
     switch (state_) {
     case State::Plain:
-    case State::PlainTrail:
     case State::Quoted:
-    case State::QuotedTrail:
     case State::QuoteSeen:
         sink_.End();
         break;

@@ -29,17 +29,20 @@ private:
     enum class State {
         Start,      // blanks before the first field
         Plain,      // in an unquoted field
-        PlainTrail, // its last byte was a lead byte: the next one is its second
         Quoted,     // in a quoted field
-        QuotedTrail,
         QuoteSeen,  // a quote in a quoted field: closing, or the first of ""
         After,      // blanks after a field
         AfterComma, // blanks after the comma that ended a field
     };
     void StartField(const char *&p);
+    // Hands the field's bytes from p on to the sink, up to the byte that ends
+    // it (a blank or a comma; in quotes, a quote), a double-byte character
+    // whole; true when that byte is in the piece.
+    bool PassRun(const char *&p, const char *end, bool quoted);
 
     Sink &sink_;
     State state_ = State::Start;
+    bool trail_ = false; // the piece ended on a lead byte: the next byte is its second
 };
 
 } // namespace fields

@@ -295,13 +295,10 @@ std::string_view GridStore::FieldOfLine(size_t row, int col, std::string &scratc
     return found;
 }
 
-const GridStore::LongRow *GridStore::LongCell(size_t row, int col, SpillFile::Span &cell) const
+const GridStore::LongRow *GridStore::FindLongRow(size_t row) const
 {
     const LongRow *l = Find(s_.longRows, row);
-    if (!l || !l->file)
-        return nullptr;
-    cell = l->cells[size_t(col)];
-    return l;
+    return l && l->file ? l : nullptr;
 }
 
 std::string_view GridStore::CellBytes(int col, int row, std::string &scratch) const
@@ -327,9 +324,8 @@ std::string_view GridStore::CellBytesUpTo(int col, int row, std::size_t maxBytes
         return scratch;
     }
     if (m.flags & rfLong) {
-        SpillFile::Span cell;
-        const LongRow *l = LongCell(r, col, cell);
-        return l ? l->file->Read(cell, maxBytes, scratch) : std::string_view();
+        const LongRow *l = FindLongRow(r);
+        return l ? l->file->Read(l->cells[size_t(col)], maxBytes, scratch) : std::string_view();
     }
     if (m.flags & rfLine)
         return FieldOfLine(r, col, scratch);
@@ -369,10 +365,9 @@ bool GridStore::CellNumber(int col, int row, double &value) const
         v = s_.values[size_t(col - 1)][r];
     } else if (m.flags & rfLong) {
         // Read a piece at a time: the cell may be megabytes long.
-        SpillFile::Span cell;
-        if (const LongRow *l = LongCell(r, col, cell)) {
+        if (const LongRow *l = FindLongRow(r)) {
             NumberDigest digest;
-            l->file->ForEachPiece(cell, [&](std::string_view piece) { digest.Add(piece); });
+            l->file->ForEachPiece(l->cells[size_t(col)], [&](std::string_view piece) { digest.Add(piece); });
             if (const auto parsed = ParseNumber(digest.Text()))
                 v = *parsed;
         }

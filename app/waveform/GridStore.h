@@ -223,8 +223,8 @@ private:
     std::string_view FieldOfLine(size_t row, int col, std::string &scratch) const;
     // A cell's bytes, the first maxBytes of those of a long row.
     std::string_view CellBytesUpTo(int col, int row, std::size_t maxBytes, std::string &scratch) const;
-    // The cell of a long row and the file that holds it; null when there is none.
-    const LongRow *LongCell(size_t row, int col, SpillFile::Span &cell) const;
+    // The long row `row` with the file that holds its cells; null when there is none.
+    const LongRow *FindLongRow(size_t row) const;
     // Removes what row r kept of its texts, before it takes new ones.
     void ForgetTexts(Storage &s, size_t r);
     void CopyRows(const Storage &from, size_t first, size_t end);

@@ -83,12 +83,17 @@ bool LineSource::Refill()
     }
     if (pos_ > 0 && keep > 0)
         std::memmove(cur_.buf.data(), cur_.buf.data() + pos_, keep);
+    FillCurrent(keep);
+    return true;
+}
+
+void LineSource::FillCurrent(size_t keep)
+{
     pos_ = 0;
     Fill(cur_, keep);
     if (cur_.failed)
         throw QmvError(cur_.error);
     total_ += cur_.got;
-    return true;
 }
 
 void LineSource::ReadAhead()
@@ -152,11 +157,7 @@ bool LineSource::PassLongPiece(size_t pieceEnd, bool ends)
             return true;
     }
     // The line goes on, or its break may: the next block, with nothing kept in front.
-    Fill(cur_, 0);
-    pos_ = 0;
-    if (cur_.failed)
-        throw QmvError(cur_.error);
-    total_ += cur_.got;
+    FillCurrent(0);
     if (ends) {
         if (cur_.filled > 0 && cur_.buf.data()[0] == '\n')
             pos_ = 1;

@@ -96,6 +96,8 @@ private:
     // Reads behind the `keep` bytes at the front of b.
     void Fill(Block &b, size_t keep);
     bool Refill();
+    // Reads the next block into the current one, behind its first `keep` bytes.
+    void FillCurrent(size_t keep);
     // The long line's bytes in the current block: [pos_, returned), and whether its break follows.
     size_t LongPiece(bool &ends);
     // Moves past the piece LongPiece found, and its break; false when the line goes on in the next block.
